@@ -1,0 +1,32 @@
+#include "platform/app/HeadlessRunner.h"
+
+#include <chrono>
+#include <thread>
+
+namespace platform {
+namespace {
+constexpr int DEFAULT_PACED_FRAME_RATE = 60;
+}
+
+RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const std::atomic<bool>& stop) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const double startTime = engine.GetTime().time;
+    auto nextFrame = start;
+    RunSummary summary;
+    while (!stop.load(std::memory_order_relaxed) && (!frames || summary.frames < *frames)) {
+        engine.RunFrame(Time::HEADLESS_DELTA_TIME);
+        ++summary.frames;
+        if (!frames) {
+            const int rate = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate
+                                                                   : DEFAULT_PACED_FRAME_RATE;
+            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+    summary.simulatedSeconds = engine.GetTime().time - startTime;
+    summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return summary;
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// Runs frames without a window: a fixed frame time of 1/60 s, so every run is deterministic.
+#pragma once
+
+#include "platform/core/Engine.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+struct RunSummary {
+    std::int64_t frames = 0;
+    double simulatedSeconds = 0;
+    double wallSeconds = 0;
+};
+
+// With a frame count the frames run back to back, as fast as the machine allows. Without one
+// the run lasts until `stop` is set, paced to the engine's target frame rate.
+RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const std::atomic<bool>& stop);
+
+}  // namespace platform

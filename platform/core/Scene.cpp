@@ -1,0 +1,155 @@
+#include "platform/core/Scene.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+// Teardown hooks may create objects (a lookup that builds a missing singleton, say); give up
+// on running hooks for such stragglers after this many rounds rather than loop for ever.
+constexpr int MAX_TEARDOWN_ROUNDS = 8;
+}  // namespace
+
+Scene::Scene(Engine& engine) : engine_(engine) {}
+
+Scene::~Scene() { DestroyAll(); }
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+    GameObject& object = *objects_.back();
+    if (parent) object.GetTransform().SetParent(parent, false);
+    return object;
+}
+
+void Scene::Destroy(GameObject& object, float delaySeconds) {
+    if (delaySeconds > 0) {
+        delayed_.push_back({object, engine_.GetTime().time + delaySeconds});
+        return;
+    }
+    MarkForDestruction(object);
+}
+
+void Scene::Unload() {
+    for (const auto& object : objects_)
+        if (!object->GetTransform().Parent() && !object->IsKeptAlive()) MarkForDestruction(*object);
+    DestroyMarked();
+}
+
+void Scene::DestroyAll() {
+    for (int round = 0; round < MAX_TEARDOWN_ROUNDS && !objects_.empty(); ++round) {
+        for (const auto& object : objects_) MarkForDestruction(*object);
+        DestroyMarked();
+    }
+    behaviours_.clear();
+    objects_.clear();
+}
+
+GameObject* Scene::FindObject(std::string_view name) const {
+    for (const auto& object : objects_)
+        if (!object->IsDestroyPending() && object->Name() == name) return object.get();
+    return nullptr;
+}
+
+// The walks below visit the components that existed when the walk began; components added by a
+// hook join at the next walk. Destroyed components stay in the list until the end of the frame.
+void Scene::StartPending() {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = behaviours_[i];
+        if (component->live_ && !component->started_) component->RunStart();
+    }
+}
+
+void Scene::FixedUpdate() {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = behaviours_[i];
+        if (component->live_ && component->started_) component->FixedUpdate();
+    }
+}
+
+void Scene::Update() {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = behaviours_[i];
+        if (component->live_ && component->started_) component->Update();
+    }
+}
+
+void Scene::LateUpdate() {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = behaviours_[i];
+        if (component->live_ && component->started_) component->LateUpdate();
+    }
+}
+
+void Scene::FlushDestroyed() {
+    if (!delayed_.empty()) {
+        const Time& time = engine_.GetTime();
+        std::erase_if(delayed_, [&](const DelayedDestroy& entry) {
+            GameObject* object = entry.object.Get();
+            if (object && !time.Reached(entry.at)) return false;
+            if (object) MarkForDestruction(*object);
+            return true;
+        });
+    }
+    DestroyMarked();
+}
+
+void Scene::Register(Component& component) { behaviours_.push_back(&component); }
+
+void Scene::MarkForDestruction(GameObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    destructionPending_ = true;
+    const Transform& transform = object.GetTransform();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) MarkForDestruction(transform.GetChild(i)->GetGameObject());
+}
+
+void Scene::DestroyMarked() {
+    RoutineScheduler& routines = engine_.Routines();
+    while (destructionPending_) {
+        destructionPending_ = false;
+        doomed_.clear();
+        for (const auto& object : objects_)
+            if (object->destroyPending_ && !object->tornDown_) doomed_.push_back(object.get());
+
+        // All OnDisable first, then all OnDestroy, so no destroy hook meets a half-disabled peer.
+        for (GameObject* object : doomed_) {
+            for (std::size_t i = 0; i < object->components_.size(); ++i) {
+                Component& component = *object->components_[i];
+                routines.StopOwnedBy(&component);
+                if (component.live_) component.RunDisable();
+            }
+        }
+        for (GameObject* object : doomed_) {
+            for (std::size_t i = 0; i < object->components_.size(); ++i) {
+                Component& component = *object->components_[i];
+                if (component.awoken_) component.OnDestroy();
+            }
+            object->tornDown_ = true;
+        }
+
+        std::erase_if(behaviours_, [](const Component* c) { return c->gameObject_->tornDown_; });
+        for (GameObject* object : doomed_) {
+            Transform& transform = object->GetTransform();
+            // A survivor parented under a doomed object during the hooks becomes a root.
+            while (transform.ChildCount() > 0) {
+                Transform* child = transform.GetChild(transform.ChildCount() - 1);
+                if (child->GetGameObject().tornDown_) {
+                    transform.children_.pop_back();
+                    child->parent_ = nullptr;
+                } else {
+                    child->SetParent(nullptr, true);
+                }
+            }
+            transform.DetachFromParent();
+        }
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& object) { return object->tornDown_; });
+    }
+}
+
+}  // namespace platform

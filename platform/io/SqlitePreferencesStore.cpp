@@ -1,0 +1,444 @@
+// The preferences file: an SQLite database with one table, read whole into memory when opened and
+// written through on every change.
+//
+//   Opening      checks a file before writing to it, moves a file that is not ours aside
+//   The store    reads from the cache, writes through prepared statements
+//   Default path where the file lives when the command line names none
+#include "platform/io/Log.h"
+#include "platform/io/PreferencesStore.h"
+
+#include <fmt/format.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Stamped into the file header so that some other program's database is never taken for ours.
+constexpr std::int32_t APPLICATION_ID = 0x4852444C;  // "HRDL"
+constexpr std::int32_t SCHEMA_VERSION = 1;
+// Long enough to wait out a second copy of the game or a developer's sqlite3 shell mid-write,
+// short enough that a stuck lock costs one hitch and not a frozen start.
+constexpr int BUSY_TIMEOUT_MS = 300;
+// The accepted shape of the table, as name:declared type:primary key position of each column.
+constexpr std::string_view PREFS_COLUMNS = "key:TEXT:1,value::0";
+
+// WAL with synchronous=NORMAL: a commit is in the -wal file by the time the call returns, so a
+// killed process loses nothing it saved; only a power cut right after a commit may drop that last
+// write, which is a fair trade for not waiting on the disk at every coin.
+constexpr const char* JOURNAL_SETTINGS = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
+// The value column has no declared type, so SQLite keeps each value's own kind (INTEGER, REAL,
+// TEXT) instead of converting it; that is what keeps "42" text and 2.0 a float.
+constexpr const char* UPSERT_SQL =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* DELETE_SQL = "DELETE FROM prefs WHERE key = ?1";
+
+// Why this run cannot save, or nothing when it can.
+using Problem = std::optional<std::string>;
+
+struct CloseDatabase {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+// ---- Opening -----------------------------------------------------------------------------------
+
+enum class Verdict { Store, Fresh, NotAStore, Unreadable };
+
+struct Finding {
+    Verdict verdict;
+    std::string reason;
+    bool lacksWriteAccess = false;  // the file or folder refused a write SQLite needed for reading
+};
+
+Finding Failure(sqlite3* db) {
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    const bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+    return {damaged ? Verdict::NotAStore : Verdict::Unreadable, sqlite3_errmsg(db),
+            code == SQLITE_READONLY || code == SQLITE_CANTOPEN};
+}
+
+Statement Prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    return Statement(statement);
+}
+
+Problem Execute(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return std::nullopt;
+    return sqlite3_errmsg(db);
+}
+
+// Returns null and says why when the file cannot be opened.
+Database Connect(const std::string& name, int flags, std::string& problem) {
+    sqlite3* raw = nullptr;
+    const int result = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    Database db(raw);  // SQLite hands out a handle even on failure, to carry the message
+    if (result != SQLITE_OK) {
+        problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(result);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(raw, BUSY_TIMEOUT_MS);
+    // Closing the last connection would fold another program's -wal into its file; until the
+    // file is known to be ours, it is left as it was found.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return db;
+}
+
+// True for a file with bytes that do not start with SQLite's header. Checked before SQLite sees
+// the file, because SQLite would take a -wal and -shm lying next to it as its own and rewrite them.
+bool IsForeignFile(const fs::path& path) {
+    constexpr std::string_view HEADER("SQLite format 3\0", 16);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;  // missing, or unreadable: SQLite's own error says more
+    char start[HEADER.size()] = {};
+    in.read(start, sizeof start);
+    const auto length = static_cast<std::size_t>(in.gcount());
+    return length > 0 && std::string_view(start, length) != HEADER;
+}
+
+// Reads the header and the schema only, so a file that turns out not to be ours keeps its bytes.
+Finding Inspect(sqlite3* db) {
+    Statement query = Prepare(db,
+                              "SELECT (SELECT application_id FROM pragma_application_id),"
+                              " (SELECT count(*) FROM sqlite_schema),"
+                              " (SELECT count(*) FROM sqlite_schema"
+                              "  WHERE type = 'table' AND name = 'prefs'),"
+                              " (SELECT group_concat(name || ':' || upper(type) || ':' || pk)"
+                              "  FROM (SELECT * FROM pragma_table_info('prefs') ORDER BY cid))");
+    if (!query || sqlite3_step(query.get()) != SQLITE_ROW) return Failure(db);
+
+    const std::int32_t applicationId = sqlite3_column_int(query.get(), 0);
+    const int objects = sqlite3_column_int(query.get(), 1);
+    const int prefsTables = sqlite3_column_int(query.get(), 2);
+    const auto* columns = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 3));
+
+    // A new or zero-byte file: SQLite reads it as an empty database.
+    if (applicationId == 0 && objects == 0) return {Verdict::Fresh, {}};
+    if (applicationId != APPLICATION_ID) {
+        return {Verdict::NotAStore,
+                fmt::format("application id {:#x} is not this game's",
+                            static_cast<std::uint32_t>(applicationId))};
+    }
+    if (prefsTables != 1 || !columns || columns != PREFS_COLUMNS) {
+        return {Verdict::NotAStore, "it has no prefs table of the expected shape"};
+    }
+    return {Verdict::Store, {}};
+}
+
+// Copies every row into the cache. Values of a kind this store never writes (NULL, BLOB, integers
+// wider than 32 bits, left by hand edits) are skipped, so reading them gives the caller's default.
+Finding Load(sqlite3* db, PreferencesStore& cache) {
+    Statement rows = Prepare(db, "SELECT key, value FROM prefs");
+    if (!rows) return Failure(db);
+    sqlite3_stmt* row = rows.get();
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(row)) == SQLITE_ROW) {
+        const std::string_view key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        switch (sqlite3_column_type(row, 1)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+            if (value >= INT32_MIN && value <= INT32_MAX) {
+                cache.SetInt(key, static_cast<std::int32_t>(value));
+            }
+            break;
+        }
+        case SQLITE_FLOAT:
+            cache.SetFloat(key, static_cast<float>(sqlite3_column_double(row, 1)));
+            break;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+            cache.SetString(key, std::string_view(text, static_cast<std::size_t>(
+                                                            sqlite3_column_bytes(row, 1))));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (result != SQLITE_DONE) return Failure(db);
+    return {Verdict::Store, {}};
+}
+
+Finding Read(sqlite3* db, PreferencesStore& cache) {
+    Finding found = Inspect(db);
+    if (found.verdict == Verdict::Store) found = Load(db, cache);
+    return found;
+}
+
+// One transaction, so a file never carries our application id without its table.
+Problem Initialise(sqlite3* db) {
+    static const std::string sql = fmt::format(
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+        "PRAGMA application_id = {};"
+        "PRAGMA user_version = {};"
+        "COMMIT;",
+        APPLICATION_ID, SCHEMA_VERSION);
+    Problem problem = Execute(db, sql.c_str());
+    if (problem && !sqlite3_get_autocommit(db)) Execute(db, "ROLLBACK");
+    return problem;
+}
+
+Problem CreateParentFolder(const fs::path& path) {
+    const fs::path folder = path.parent_path();
+    if (folder.empty()) return std::nullopt;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return fmt::format("cannot create folder {}: {}", folder.string(), error.message());
+    return std::nullopt;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &utc);
+    return text;
+}
+
+// Two bad files within one second must not overwrite each other's evidence.
+fs::path UnusedAsideName(const fs::path& path) {
+    const std::string base = path.string() + ".corrupt-" + UtcStamp();
+    fs::path candidate = base;
+    std::error_code error;
+    for (int n = 1; fs::exists(candidate, error); ++n) candidate = fmt::format("{}-{}", base, n);
+    return candidate;
+}
+
+// Keeps a bad file for a developer to look at and frees the original path for a new store. The
+// -wal, -shm and -journal files go along under the matching names, because SQLite pairs them with
+// a database by name and would otherwise apply them to the new one.
+Problem MoveAside(const fs::path& path, const std::string& reason) {
+    const fs::path aside = UnusedAsideName(path);
+    std::error_code error;
+    fs::rename(path, aside, error);
+    if (error) {
+        return fmt::format("it is not a valid store ({}) and cannot be moved aside: {}", reason,
+                           error.message());
+    }
+    Log::Error("Preferences file {} is not a valid store ({}); moved it to {} and starting with "
+               "empty preferences",
+               path.string(), reason, aside.string());
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        fs::path sibling = path;
+        sibling += suffix;
+        if (!fs::exists(sibling, error)) continue;
+        fs::path target = aside;
+        target += suffix;
+        fs::rename(sibling, target, error);
+        if (error) return fmt::format("cannot move {} aside: {}", sibling.string(), error.message());
+    }
+    return std::nullopt;
+}
+
+// An immutable connection needs no -shm file, which a reader of a WAL database must otherwise
+// create next to it; in a read-only folder it is the only way in.
+std::string ImmutableUri(const fs::path& path) {
+    std::string uri = "file:";
+    for (char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Text is bound without a copy: the bindings are cleared before the call that made them returns.
+// An empty string_view may carry a null pointer, which SQLite would store as NULL instead of "".
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(),
+                      static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// ---- The store ---------------------------------------------------------------------------------
+
+class SqlitePreferencesStore final : public PreferencesStore {
+public:
+    explicit SqlitePreferencesStore(fs::path path) : path_(std::move(path)) {
+        if (Problem problem = Open()) ReportCannotSave(*problem);
+    }
+
+    void SetInt(std::string_view key, std::int32_t value) override {
+        cache_->SetInt(key, value);
+        Upsert(key, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); });
+    }
+    // NOTE: SQLite stores a NaN as NULL, so a NaN reads back as the default after a restart.
+    void SetFloat(std::string_view key, float value) override {
+        cache_->SetFloat(key, value);
+        Upsert(key, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); });
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        cache_->SetString(key, value);
+        Upsert(key, [value](sqlite3_stmt* s) { BindText(s, 2, value); });
+    }
+    void DeleteKey(std::string_view key) override {
+        cache_->DeleteKey(key);
+        if (!remove_) return;
+        BindText(remove_.get(), 1, key);
+        Run(remove_.get());
+    }
+
+    bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback) const override {
+        return cache_->GetInt(key, fallback);
+    }
+    float GetFloat(std::string_view key, float fallback) const override {
+        return cache_->GetFloat(key, fallback);
+    }
+    std::string GetString(std::string_view key, std::string_view fallback) const override {
+        return cache_->GetString(key, fallback);
+    }
+
+private:
+    Problem Open();
+    Problem LoadReadOnly(std::string problem);
+    Problem Attach(Database db, bool fresh);
+
+    template <class BindValue>
+    void Upsert(std::string_view key, BindValue bindValue) {
+        if (!upsert_) return;  // there is no file to write; that was reported when opening
+        BindText(upsert_.get(), 1, key);
+        bindValue(upsert_.get());
+        Run(upsert_.get());
+    }
+
+    // Autocommit: the change is committed when the step is done.
+    // NOTE: after a failed write the next ones are still tried (a full disk may clear), so the
+    // file can miss single values of this run while holding later ones.
+    void Run(sqlite3_stmt* statement) {
+        if (sqlite3_step(statement) != SQLITE_DONE) ReportCannotSave(sqlite3_errmsg(db_.get()));
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+
+    // Once per run: the player's values still work from memory, and a line per coin would bury
+    // everything else in the log.
+    void ReportCannotSave(std::string_view reason) {
+        if (cannotSaveReported_) return;
+        cannotSaveReported_ = true;
+        Log::Error("Preferences file {} cannot be written ({}); progress of this run will not be "
+                   "saved",
+                   path_.string(), reason);
+    }
+
+    fs::path path_;
+    std::unique_ptr<PreferencesStore> cache_ = CreateMemoryPreferencesStore();
+    Database db_;  // declared before the statements, so they are finalized first
+    Statement upsert_;
+    Statement remove_;
+    bool cannotSaveReported_ = false;
+};
+
+Problem SqlitePreferencesStore::Open() {
+    if (Problem problem = CreateParentFolder(path_)) return problem;
+    // The second pass opens the new file after a bad one was moved aside.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (IsForeignFile(path_)) {
+            if (Problem moveProblem = MoveAside(path_, "file is not a database")) return moveProblem;
+            continue;
+        }
+        std::string problem;
+        Database db = Connect(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, problem);
+        if (!db) return LoadReadOnly(problem);
+        // SQLite quietly falls back to read-only when the file's permissions forbid writing.
+        if (sqlite3_db_readonly(db.get(), "main") == 1) return LoadReadOnly("the file is read-only");
+
+        const Finding found = Read(db.get(), *cache_);
+        switch (found.verdict) {
+        case Verdict::Store:
+            return Attach(std::move(db), false);
+        case Verdict::Fresh:
+            return Attach(std::move(db), true);
+        case Verdict::Unreadable:
+            if (found.lacksWriteAccess) return LoadReadOnly(found.reason);
+            return found.reason;
+        case Verdict::NotAStore:
+            db.reset();
+            cache_ = CreateMemoryPreferencesStore();  // rows read before the damage showed
+            if (Problem moveProblem = MoveAside(path_, found.reason)) return moveProblem;
+            break;
+        }
+    }
+    return "it is still not a valid store after the old file was moved aside";
+}
+
+// This process may not write the file or its folder, but a file that is there still holds the
+// player's progress, so its values are read for this run. The plain connection also sees what a
+// killed run left in the -wal file; the immutable one is for a folder that allows no -shm file.
+Problem SqlitePreferencesStore::LoadReadOnly(std::string problem) {
+    std::error_code error;
+    if (!fs::exists(path_, error)) return problem;
+    const std::pair<std::string, int> connections[] = {
+        {path_.string(), SQLITE_OPEN_READONLY},
+        {ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
+    };
+    for (const auto& [name, flags] : connections) {
+        std::string ignored;
+        cache_ = CreateMemoryPreferencesStore();
+        Database db = Connect(name, flags, ignored);
+        if (db && Read(db.get(), *cache_).verdict == Verdict::Store) return problem;
+    }
+    cache_ = CreateMemoryPreferencesStore();
+    return problem;
+}
+
+Problem SqlitePreferencesStore::Attach(Database db, bool fresh) {
+    sqlite3* raw = db.get();
+    if (Problem problem = Execute(raw, JOURNAL_SETTINGS)) return problem;
+    if (fresh) {
+        if (Problem problem = Initialise(raw)) return problem;
+    }
+    Statement upsert = Prepare(raw, UPSERT_SQL);
+    Statement remove = Prepare(raw, DELETE_SQL);
+    if (!upsert || !remove) return sqlite3_errmsg(raw);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    db_ = std::move(db);
+    upsert_ = std::move(upsert);
+    remove_ = std::move(remove);
+    return std::nullopt;
+}
+
+// ---- Default path ------------------------------------------------------------------------------
+
+fs::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return user->pw_dir;
+    return ".";
+}
+
+}  // namespace
+
+std::unique_ptr<PreferencesStore> OpenPreferencesFile(const std::filesystem::path& path) {
+    return std::make_unique<SqlitePreferencesStore>(path);
+}
+
+std::filesystem::path DefaultPreferencesPath() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
+        return fs::path(data) / "herdlift" / "prefs.sqlite3";
+    }
+    return HomeFolder() / ".local" / "share" / "herdlift" / "prefs.sqlite3";
+}
+
+}  // namespace platform

@@ -1,0 +1,169 @@
+#include "platform/routine/RoutineScheduler.h"
+
+#include "platform/core/Time.h"
+
+#include <algorithm>
+
+namespace platform {
+
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle self) noexcept {
+    promise_type& promise = self.promise();
+    if (!promise.parent) return coro::noop_coroutine();
+    promise.task->current = promise.parent;
+    return promise.parent;
+}
+
+coro::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+    detail::RoutineTask* task = parent.promise().task;
+    child.promise().task = task;
+    child.promise().parent = parent;
+    task->current = child;
+    return child;
+}
+
+void detail::Suspend(Routine::Handle waiting, WaitKind kind, float seconds, RoutineHandle awaited) {
+    RoutineTask* task = waiting.promise().task;
+    task->scheduler->Suspend(*task, waiting, kind, seconds, awaited);
+}
+
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (std::uint32_t slot = 0; slot < tasks_.size(); ++slot)
+        if (tasks_[slot].InUse()) Release(slot);
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, const Component* owner) {
+    if (!routine.handle_) return {};
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(tasks_.size());
+        tasks_.emplace_back();
+    }
+    detail::RoutineTask& task = tasks_[slot];
+    task.scheduler = this;
+    task.root = std::move(routine);
+    task.current = task.root.handle_;
+    task.owner = owner;
+    task.root.handle_.promise().task = &task;
+    const RoutineHandle handle{slot, task.generation};
+    order_.push_back(handle);
+    Run(slot);
+    return IsRunning(handle) ? handle : RoutineHandle{};
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    detail::RoutineTask* task = Find(handle);
+    if (!task) return;
+    if (task->running) {
+        // Its frame is executing right now; it is released as soon as it suspends.
+        task->stopRequested = true;
+        return;
+    }
+    Release(handle.slot);
+}
+
+void RoutineScheduler::StopOwnedBy(const Component* owner) {
+    for (std::uint32_t slot = 0; slot < tasks_.size(); ++slot) {
+        const detail::RoutineTask& task = tasks_[slot];
+        if (task.InUse() && task.owner == owner) Stop({slot, task.generation});
+    }
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    const detail::RoutineTask* task = Find(handle);
+    return task && !task->stopRequested;
+}
+
+std::size_t RoutineScheduler::RunningCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](const detail::RoutineTask& t) { return t.InUse(); }));
+}
+
+void RoutineScheduler::ResumeFixedStep() { ResumePass(Pass::FixedStep); }
+void RoutineScheduler::ResumeFrame() { ResumePass(Pass::Frame); }
+void RoutineScheduler::ResumeEndOfFrame() { ResumePass(Pass::EndOfFrame); }
+
+void RoutineScheduler::Suspend(detail::RoutineTask& task, coro::coroutine_handle<> waiting,
+                               detail::WaitKind kind, float seconds, RoutineHandle awaited) {
+    task.current = waiting;
+    task.wait = kind;
+    task.resumeAt = time_.time + seconds;
+    task.waitFrame = time_.frameCount;
+    task.waitPhase = phase_;
+    task.awaited = awaited;
+}
+
+bool RoutineScheduler::ShouldResume(const detail::RoutineTask& task, Pass pass) const {
+    using detail::WaitKind;
+    // A wait never ends in the pass (or, for frame waits, the frame) in which it began.
+    switch (task.wait) {
+        case WaitKind::NextFrame:
+            return pass == Pass::Frame && time_.frameCount > task.waitFrame;
+        case WaitKind::Seconds:
+            return pass == Pass::Frame && time_.frameCount > task.waitFrame && time_.Reached(task.resumeAt);
+        case WaitKind::EndOfFrame:
+            return pass == Pass::EndOfFrame && task.waitPhase < phase_;
+        case WaitKind::FixedUpdate:
+            return pass == Pass::FixedStep && task.waitPhase < phase_;
+        case WaitKind::Routine:
+            return task.waitPhase < phase_ && !IsRunning(task.awaited);
+        case WaitKind::None:
+            return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::ResumePass(Pass pass) {
+    ++phase_;
+    // Routines started during the pass are appended and not visited: they ran their first step.
+    const std::size_t count = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const RoutineHandle handle = order_[i];
+        const detail::RoutineTask* task = Find(handle);
+        if (task && !task->running && ShouldResume(*task, pass)) Run(handle.slot);
+    }
+    std::erase_if(order_, [this](RoutineHandle handle) { return Find(handle) == nullptr; });
+}
+
+void RoutineScheduler::Run(std::uint32_t slot) {
+    detail::RoutineTask& task = tasks_[slot];
+    task.running = true;
+    task.wait = detail::WaitKind::None;
+    try {
+        task.current.resume();
+    } catch (...) {
+        task.running = false;
+        Release(slot);
+        throw;
+    }
+    task.running = false;
+    if (task.root.handle_.done() || task.stopRequested) Release(slot);
+}
+
+void RoutineScheduler::Release(std::uint32_t slot) {
+    detail::RoutineTask& task = tasks_[slot];
+    // Destroying the outermost frame also destroys the nested routines it is awaiting.
+    task.root.Reset();
+    task.current = {};
+    task.owner = nullptr;
+    task.wait = detail::WaitKind::None;
+    task.stopRequested = false;
+    ++task.generation;
+    freeSlots_.push_back(slot);
+}
+
+detail::RoutineTask* RoutineScheduler::Find(RoutineHandle handle) {
+    if (handle.slot >= tasks_.size()) return nullptr;
+    detail::RoutineTask& task = tasks_[handle.slot];
+    return task.InUse() && task.generation == handle.generation ? &task : nullptr;
+}
+
+const detail::RoutineTask* RoutineScheduler::Find(RoutineHandle handle) const {
+    return const_cast<RoutineScheduler*>(this)->Find(handle);
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+// Runs the started routines: starts them (first step inside the call), stops them, and resumes
+// the ones whose wait is over at the engine's fixed points of the frame. Routines resume in the
+// order in which they were started. Resuming allocates nothing.
+#pragma once
+
+#include "platform/routine/Routine.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace platform {
+
+class Component;
+struct Time;
+
+namespace detail {
+struct RoutineTask {
+    RoutineScheduler* scheduler = nullptr;
+    Routine root;
+    coro::coroutine_handle<> current;  // innermost running frame of the nested chain
+    const Component* owner = nullptr;  // null for routines nobody owns
+    std::uint32_t generation = 1;
+    WaitKind wait = WaitKind::None;
+    double resumeAt = 0;               // Seconds: game time at which the wait is over
+    std::int64_t waitFrame = 0;        // frame in which the wait began
+    std::uint64_t waitPhase = 0;       // resume pass during which the wait began
+    RoutineHandle awaited;             // Routine: the one waited for
+    bool running = false;
+    bool stopRequested = false;
+    bool InUse() const { return static_cast<bool>(current); }
+};
+}  // namespace detail
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Time& time);
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Starts a routine and runs it to its first wait before returning. The handle is empty when
+    // the routine ended within that first step.
+    RoutineHandle Start(Routine routine, const Component* owner = nullptr);
+    // Stops a routine; a routine may stop itself. Unknown or ended handles are ignored.
+    void Stop(RoutineHandle handle);
+    void StopOwnedBy(const Component* owner);
+    bool IsRunning(RoutineHandle handle) const;
+    std::size_t RunningCount() const;
+
+    // The engine's resume points, in frame order.
+    void ResumeFixedStep();
+    void ResumeFrame();
+    void ResumeEndOfFrame();
+
+    // Called by the waits (through detail::Suspend).
+    void Suspend(detail::RoutineTask& task, coro::coroutine_handle<> waiting, detail::WaitKind kind,
+                 float seconds, RoutineHandle awaited);
+
+private:
+    enum class Pass { FixedStep, Frame, EndOfFrame };
+    bool ShouldResume(const detail::RoutineTask& task, Pass pass) const;
+    void ResumePass(Pass pass);
+    void Run(std::uint32_t slot);
+    void Release(std::uint32_t slot);
+    detail::RoutineTask* Find(RoutineHandle handle);
+    const detail::RoutineTask* Find(RoutineHandle handle) const;
+
+    const Time& time_;
+    std::deque<detail::RoutineTask> tasks_;  // a deque: a running task's address must not move
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<RoutineHandle> order_;  // live routines in start order; ended ones are swept out
+    std::uint64_t phase_ = 0;
+};
+
+}  // namespace platform

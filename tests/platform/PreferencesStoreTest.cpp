@@ -1,0 +1,573 @@
+#include "platform/io/Log.h"
+#include "platform/io/PreferencesStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>  // only to make databases of other shapes and programs
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- Helpers -----------------------------------------------------------------------------------
+
+// A new folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "herdlift-prefs-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        // Some tests take write permission away; it has to come back before anything is removed.
+        std::error_code error;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
+        for (auto it = fs::recursive_directory_iterator(path_, error);
+             !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+        }
+        fs::remove_all(path_, error);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path WithSuffix(fs::path path, std::string_view suffix) {
+    path += suffix;
+    return path;
+}
+
+// The main files a store moved aside, without their -wal/-shm companions, oldest name first.
+std::vector<fs::path> MovedAside(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".corrupt-";
+    std::vector<fs::path> moved;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+        if (name.starts_with(prefix) && !companion) moved.push_back(entry.path());
+    }
+    std::sort(moved.begin(), moved.end());
+    return moved;
+}
+
+std::string Garbage(char fill) { return std::string(4096, fill); }
+
+enum class Log { Folded, Pending };
+
+// A database written by plain SQLite, not by the store. With a pending log, the last changes stay
+// in the -wal file, as when the program that wrote them was killed.
+void MakeDatabase(const fs::path& path, const char* sql, Log log = Log::Folded) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    if (log == Log::Pending) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+}
+
+void MakeStoreWithCoins(const fs::path& path) { OpenPreferencesFile(path)->SetInt("coins", 5); }
+
+// A real store whose later pages are overwritten, so reading it fails part way through the rows.
+void MakeDamagedStore(const fs::path& path) {
+    {
+        auto store = OpenPreferencesFile(path);
+        store->SetInt("coins", 5);
+        for (int i = 0; i < 2000; ++i) store->SetString(std::to_string(i), "padding padding");
+    }
+    std::string bytes = ReadBytes(path);
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2), bytes.end(), 'x');
+    WriteBytes(path, bytes);
+}
+
+using Value = std::variant<std::int32_t, float, std::string>;
+
+constexpr std::int32_t INT_DEFAULT = -77;
+constexpr float FLOAT_DEFAULT = -7.5f;
+constexpr const char* TEXT_DEFAULT = "(default)";
+
+void Set(PreferencesStore& store, std::string_view key, const Value& value) {
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        store.SetInt(key, *number);
+    } else if (const auto* fraction = std::get_if<float>(&value)) {
+        store.SetFloat(key, *fraction);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        // An empty text goes in as a view with no pointer, the way a default one arrives.
+        store.SetString(key, text.empty() ? std::string_view() : std::string_view(text));
+    }
+}
+
+// The value reads back through its own kind's getter; the other two give their defaults.
+void ExpectHolds(const PreferencesStore& store, std::string_view key, const Value& value) {
+    EXPECT_TRUE(store.HasKey(key));
+    const auto* number = std::get_if<std::int32_t>(&value);
+    const auto* fraction = std::get_if<float>(&value);
+    const auto* text = std::get_if<std::string>(&value);
+    EXPECT_EQ(store.GetInt(key, INT_DEFAULT), number ? *number : INT_DEFAULT);
+    EXPECT_EQ(store.GetFloat(key, FLOAT_DEFAULT), fraction ? *fraction : FLOAT_DEFAULT);
+    EXPECT_EQ(store.GetString(key, TEXT_DEFAULT), text ? *text : std::string(TEXT_DEFAULT));
+}
+
+void ExpectAbsent(const PreferencesStore& store, std::string_view key) {
+    EXPECT_FALSE(store.HasKey(key));
+    EXPECT_EQ(store.GetInt(key, INT_DEFAULT), INT_DEFAULT);
+    EXPECT_EQ(store.GetFloat(key, FLOAT_DEFAULT), FLOAT_DEFAULT);
+    EXPECT_EQ(store.GetString(key, TEXT_DEFAULT), TEXT_DEFAULT);
+}
+
+// ---- Behaviour every store shares --------------------------------------------------------------
+
+struct StoreKind {
+    const char* name;
+    bool file;
+};
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
+
+// The memory store, and the file store read back after closing and opening it again.
+class PreferencesStoreBehaviour : public testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override { store = Open(); }
+    void TearDown() override { EXPECT_EQ(log.Count(LogLevel::Error, ""), 0); }
+
+    std::unique_ptr<PreferencesStore> Open() const {
+        return GetParam().file ? OpenPreferencesFile(folder.Path() / "prefs.sqlite3")
+                               : CreateMemoryPreferencesStore();
+    }
+    void ReopenIfFile() {
+        if (!GetParam().file) return;
+        store.reset();
+        store = Open();
+    }
+
+    TempFolder folder;
+    LogCapture log;
+    std::unique_ptr<PreferencesStore> store;
+};
+
+TEST_P(PreferencesStoreBehaviour, EveryValueReadsBackAsItsOwnKindOnly) {
+    const std::pair<const char*, Value> values[] = {
+        {"zero", 0},
+        {"negative", -12},
+        {"smallest int", INT32_MIN},
+        {"largest int", INT32_MAX},
+        {"fraction", 0.1f},
+        {"whole float", 2.0f},  // must not come back as the integer 2
+        {"largest float", FLT_MAX},
+        {"smallest float", -FLT_MAX},
+        {"tiniest float", 1e-45f},
+        {"number-like text", std::string("42")},  // must not come back as a number
+        {"decimal-like text", std::string("3.5")},
+        {"empty text", std::string()},
+        {"unicode text", std::string("Grüße \xF0\x9F\x9B\xB8")},
+        {"text with a zero byte", std::string("a\0b", 3)},
+    };
+    for (const auto& [name, value] : values) Set(*store, name, value);
+    ReopenIfFile();
+    for (const auto& [name, value] : values) {
+        SCOPED_TRACE(name);
+        ExpectHolds(*store, name, value);
+    }
+}
+
+TEST_P(PreferencesStoreBehaviour, WritingAnotherKindReplacesTheValueAndItsKind) {
+    const std::pair<Value, Value> changes[] = {
+        {5, 2.5f},
+        {5, std::string("five")},
+        {2.5f, 7},
+        {2.5f, std::string("x")},
+        {std::string("text"), 9},
+        {std::string("text"), 0.5f},
+        {4, 8},
+        {std::string("old"), std::string("new")},
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        Set(*store, std::to_string(i), changes[i].first);
+        Set(*store, std::to_string(i), changes[i].second);
+    }
+    ReopenIfFile();
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        ExpectHolds(*store, std::to_string(i), changes[i].second);
+    }
+}
+
+TEST_P(PreferencesStoreBehaviour, DeleteKeyRemovesThatKeyOnly) {
+    store->SetInt("coins", 5);
+    store->SetInt("gems", 6);
+    store->SetString("name", "Ada");
+    store->DeleteKey("coins");
+    store->DeleteKey("name");
+    store->DeleteKey("never set");
+    store->SetString("name", "Bo");  // a deleted key can be used again
+    ReopenIfFile();
+
+    ExpectAbsent(*store, "coins");
+    ExpectAbsent(*store, "never set");
+    ExpectHolds(*store, "gems", 6);
+    ExpectHolds(*store, "name", std::string("Bo"));
+}
+
+TEST_P(PreferencesStoreBehaviour, KeysAreComparedAsExactText) {
+    const std::string keys[] = {
+        "", "coins", "Coins", "coins ", " coins", "'; DROP TABLE prefs; --", "level/3.best",
+        std::string("a\0b", 3), "\xF0\x9F\x9B\xB8",
+    };
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        store->SetInt(keys[i], static_cast<std::int32_t>(100 + i));
+    }
+    ReopenIfFile();
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        SCOPED_TRACE(keys[i]);
+        EXPECT_EQ(store->GetInt(keys[i], INT_DEFAULT), static_cast<std::int32_t>(100 + i));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, PreferencesStoreBehaviour,
+                         testing::Values(StoreKind{"Memory", false},
+                                         StoreKind{"FileAfterReopening", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The file ----------------------------------------------------------------------------------
+
+class PreferencesFile : public testing::Test {
+protected:
+    fs::path File() const { return folder.Path() / "prefs.sqlite3"; }
+    int Errors() const { return log.Count(LogLevel::Error, ""); }
+
+    TempFolder folder;
+    LogCapture log;
+};
+
+TEST_F(PreferencesFile, MissingFoldersAreCreated) {
+    const fs::path path = folder.Path() / "share" / "herdlift" / "prefs.sqlite3";
+    OpenPreferencesFile(path)->SetInt("coins", 3);
+    EXPECT_EQ(OpenPreferencesFile(path)->GetInt("coins", INT_DEFAULT), 3);
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(PreferencesFile, ZeroByteFileBecomesAStore) {
+    WriteBytes(File(), "");
+    OpenPreferencesFile(File())->SetInt("coins", 3);
+    EXPECT_EQ(OpenPreferencesFile(File())->GetInt("coins", INT_DEFAULT), 3);
+    EXPECT_TRUE(MovedAside(File()).empty());
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(PreferencesFile, ValueWrittenBeforeTheProcessIsKilledIsInTheFile) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        auto store = OpenPreferencesFile(File());
+        store->SetInt("coins", 1234);
+        store->SetString("name", "Ada");
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    // The write-ahead log the killed process could not fold back into the file.
+    EXPECT_TRUE(fs::exists(WithSuffix(File(), "-wal")));
+
+    auto store = OpenPreferencesFile(File());
+    EXPECT_EQ(store->GetInt("coins", INT_DEFAULT), 1234);
+    EXPECT_EQ(store->GetString("name", TEXT_DEFAULT), "Ada");
+    EXPECT_EQ(Errors(), 0);
+}
+
+struct BadFile {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
+
+class PreferencesFileNotAStore : public PreferencesFile,
+                                 public testing::WithParamInterface<BadFile> {};
+
+// Each bad file offers a "coins" value of its own, which the new store must not pick up.
+TEST_P(PreferencesFileNotAStore, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty) {
+    GetParam().make(File());
+    std::map<std::string, std::string> original;  // by suffix: the file and its companions
+    // The -shm file is only SQLite's index of the -wal file, and reading the database updates it.
+    for (const char* suffix : {"", "-wal"}) {
+        if (fs::exists(WithSuffix(File(), suffix))) {
+            original[suffix] = ReadBytes(WithSuffix(File(), suffix));
+        }
+    }
+    const bool hadIndex = fs::exists(WithSuffix(File(), "-shm"));
+
+    {
+        auto store = OpenPreferencesFile(File());
+        ExpectAbsent(*store, "coins");
+        store->SetInt("coins", 9);
+    }
+
+    const std::vector<fs::path> moved = MovedAside(File());
+    ASSERT_EQ(moved.size(), 1u);
+    for (const auto& [suffix, bytes] : original) {
+        SCOPED_TRACE(suffix);
+        EXPECT_EQ(ReadBytes(WithSuffix(moved[0], suffix)), bytes);
+    }
+    EXPECT_EQ(fs::exists(WithSuffix(moved[0], "-shm")), hadIndex);
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, File().string() + " "), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, moved[0].string()), 1);
+
+    EXPECT_EQ(OpenPreferencesFile(File())->GetInt("coins", INT_DEFAULT), 9);
+    EXPECT_EQ(MovedAside(File()).size(), 1u);
+    EXPECT_EQ(Errors(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PreferencesFileNotAStore,
+    testing::Values(
+        BadFile{"GarbageBytes", [](const fs::path& path) { WriteBytes(path, Garbage('x')); }},
+        BadFile{"GarbageWithCompanionFiles",
+                [](const fs::path& path) {
+                    WriteBytes(path, Garbage('x'));
+                    WriteBytes(WithSuffix(path, "-wal"), Garbage('w'));
+                    WriteBytes(WithSuffix(path, "-shm"), Garbage('s'));
+                }},
+        BadFile{"AnotherProgramsDatabase",
+                [](const fs::path& path) {
+                    MakeDatabase(path,
+                                 "PRAGMA application_id = 305419896;"
+                                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+                                 "INSERT INTO prefs VALUES('coins', 5);");
+                }},
+        BadFile{"AnotherProgramsDatabaseWithAPendingLog",
+                [](const fs::path& path) {
+                    MakeDatabase(path,
+                                 "PRAGMA application_id = 305419896; PRAGMA journal_mode = WAL;"
+                                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+                                 "INSERT INTO prefs VALUES('coins', 5);",
+                                 Log::Pending);
+                }},
+        BadFile{"TablesWithoutAnApplicationId",
+                [](const fs::path& path) {
+                    MakeDatabase(path,
+                                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+                                 "INSERT INTO prefs VALUES('coins', 5);");
+                }},
+        BadFile{"PrefsTableOfAnotherShape",
+                [](const fs::path& path) {
+                    MakeStoreWithCoins(path);
+                    MakeDatabase(path,
+                                 "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value);"
+                                 "INSERT INTO prefs VALUES('coins', 5);");
+                }},
+        BadFile{"NoPrefsTable",
+                [](const fs::path& path) {
+                    MakeStoreWithCoins(path);
+                    MakeDatabase(path,
+                                 "ALTER TABLE prefs RENAME TO settings;"
+                                 "INSERT INTO settings VALUES('gems', 6);");
+                }},
+        BadFile{"DamagedPages", MakeDamagedStore}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesFile, BadFilesMovedAsideInTheSameSecondKeepTheirOwnNames) {
+    WriteBytes(File(), Garbage('a'));
+    OpenPreferencesFile(File());
+    WriteBytes(File(), Garbage('b'));
+    OpenPreferencesFile(File());
+
+    const std::vector<fs::path> moved = MovedAside(File());
+    ASSERT_EQ(moved.size(), 2u);
+    std::vector<std::string> contents{ReadBytes(moved[0]), ReadBytes(moved[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{Garbage('a'), Garbage('b')}));
+}
+
+// ---- A file that cannot be written -------------------------------------------------------------
+
+struct Unwritable {
+    const char* name;
+    bool savedValues;  // a store written while the folder still allowed it
+    bool folderIsAFile;
+    std::optional<fs::perms> folderMode;
+    std::optional<fs::perms> fileMode;
+};
+void PrintTo(const Unwritable& setup, std::ostream* out) { *out << setup.name; }
+
+class PreferencesFileUnwritable : public testing::TestWithParam<Unwritable> {
+protected:
+    TempFolder folder;
+};
+
+TEST_P(PreferencesFileUnwritable, IsReportedOnceAndTheValuesLiveInMemory) {
+    const Unwritable& setup = GetParam();
+    if ((setup.folderMode || setup.fileMode) && geteuid() == 0) {
+        GTEST_SKIP() << "permission bits do not stop root from writing";
+    }
+    const fs::path storeFolder = folder.Path() / "store";
+    const fs::path path = storeFolder / "prefs.sqlite3";
+    if (setup.folderIsAFile) {
+        WriteBytes(storeFolder, "a file where the folder should be");
+    } else {
+        fs::create_directory(storeFolder);
+    }
+    if (setup.savedValues) {
+        auto earlier = OpenPreferencesFile(path);
+        earlier->SetInt("coins", 40);
+        earlier->SetString("name", "Ada");
+    }
+    if (setup.fileMode) fs::permissions(path, *setup.fileMode);
+    if (setup.folderMode) fs::permissions(storeFolder, *setup.folderMode);
+
+    LogCapture log;
+    auto store = OpenPreferencesFile(path);
+    if (setup.savedValues) {
+        EXPECT_EQ(store->GetInt("coins", INT_DEFAULT), 40);
+        EXPECT_EQ(store->GetString("name", TEXT_DEFAULT), "Ada");
+    }
+    store->SetInt("coins", 41);
+    store->SetInt("coins", 42);
+    store->SetFloat("volume", 0.25f);
+    store->SetString("name", "Bo");
+    store->DeleteKey("name");
+
+    ExpectHolds(*store, "coins", 42);
+    ExpectHolds(*store, "volume", 0.25f);
+    ExpectAbsent(*store, "name");
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, path.string()), 1);
+}
+
+constexpr fs::perms READ_ONLY_FOLDER = fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec;
+constexpr fs::perms READ_ONLY_FILE =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+INSTANTIATE_TEST_SUITE_P(
+    , PreferencesFileUnwritable,
+    testing::Values(
+        Unwritable{"FolderCannotBeCreated", false, true, std::nullopt, std::nullopt},
+        Unwritable{"ReadOnlyFolder", false, false, READ_ONLY_FOLDER, std::nullopt},
+        Unwritable{"ReadOnlyFileInReadOnlyFolder", true, false, READ_ONLY_FOLDER, READ_ONLY_FILE},
+        Unwritable{"WritableFileInReadOnlyFolder", true, false, READ_ONLY_FOLDER, std::nullopt},
+        Unwritable{"ReadOnlyFileInWritableFolder", true, false, std::nullopt, READ_ONLY_FILE}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Works as root too: a file size limit of zero makes every write to the disk fail.
+TEST_F(PreferencesFile, WritesFailingAfterOpeningAreReportedOnceAndLeaveTheFileAsItWas) {
+    OpenPreferencesFile(File())->SetInt("coins", 40);
+
+    struct Report {
+        int errors;
+        int errorsNamingTheFile;
+        bool valuesKept;
+    };
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(channel[0]);
+        LogCapture childLog;
+        auto store = OpenPreferencesFile(File());
+        std::signal(SIGXFSZ, SIG_IGN);  // have the write fail instead of the process dying
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &limit);
+
+        store->SetString("name", std::string(64 * 1024, 'a'));
+        store->SetInt("coins", 41);
+        store->SetInt("coins", 42);
+        const Report report{childLog.Count(LogLevel::Error, ""),
+                            childLog.Count(LogLevel::Error, File().string()),
+                            store->GetInt("coins", INT_DEFAULT) == 42 &&
+                                store->GetString("name", "").size() == 64 * 1024};
+        const bool sent = write(channel[1], &report, sizeof report) == sizeof report;
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    Report report{};
+    const bool received = read(channel[0], &report, sizeof report) == sizeof report;
+    close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(received && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_EQ(report.errors, 1);
+    EXPECT_EQ(report.errorsNamingTheFile, 1);
+    EXPECT_TRUE(report.valuesKept);
+
+    auto store = OpenPreferencesFile(File());
+    EXPECT_EQ(store->GetInt("coins", INT_DEFAULT), 40);
+    EXPECT_FALSE(store->HasKey("name"));
+    EXPECT_EQ(Errors(), 0);
+}
+
+// ---- Where the file lives ----------------------------------------------------------------------
+
+// Sets or clears one environment variable, and puts the old value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DefaultPreferencesPath, FollowsXdgDataHomeElseHome) {
+    struct Case {
+        const char* xdgDataHome;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data", "/home/ada", "/data/herdlift/prefs.sqlite3"},
+        {"", "/home/ada", "/home/ada/.local/share/herdlift/prefs.sqlite3"},
+        {nullptr, "/home/ada", "/home/ada/.local/share/herdlift/prefs.sqlite3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdgDataHome ? c.xdgDataHome : "(unset)");
+        ScopedEnvironment data("XDG_DATA_HOME", c.xdgDataHome);
+        ScopedEnvironment home("HOME", c.home);
+        EXPECT_EQ(DefaultPreferencesPath(), fs::path(c.expected));
+    }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,9 @@
+#include "platform/io/Log.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    platform::Log::SetConsoleEnabled(false);
+    return RUN_ALL_TESTS();
+}
