@@ -30,7 +30,7 @@ void GameObject::Attach(std::unique_ptr<Component> owned) {
     component.gameObject_ = this;
     components_.push_back(std::move(owned));
     scene_->Register(component);
-    if (!activeInHierarchy_) return;  // Awake waits for the first activation
+    if (!activeInHierarchy_ || scene_->IsConstructing()) return;  // Awake waits for activation or Wake
     component.RunAwake();
     if (component.enabled_ && activeInHierarchy_ && !component.live_) component.RunEnable();
 }
@@ -51,6 +51,11 @@ void GameObject::RefreshActivation() {
     if (active == activeInHierarchy_) return;
     activeInHierarchy_ = active;
 
+    if (scene_->IsConstructing()) {
+        for (std::size_t i = 0; i < transform_->ChildCount(); ++i)
+            transform_->GetChild(i)->GetGameObject().RefreshActivation();
+        return;
+    }
     RoutineScheduler& routines = scene_->GetEngine().Routines();
     // Hooks may add components or children; walk by index and re-check the state each time.
     for (std::size_t i = 0; i < components_.size(); ++i) {

@@ -52,6 +52,18 @@ GameObject* Scene::FindObject(std::string_view name) const {
     return nullptr;
 }
 
+void Scene::Wake(GameObject& root) {
+    if (!root.ActiveInHierarchy()) return;
+    for (std::size_t i = 0; i < root.components_.size(); ++i) {
+        Component& component = *root.components_[i];
+        if (!root.ActiveInHierarchy()) return;
+        if (!component.awoken_) component.RunAwake();
+        if (component.enabled_ && root.ActiveInHierarchy() && !component.live_) component.RunEnable();
+    }
+    const Transform& transform = root.GetTransform();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) Wake(transform.GetChild(i)->GetGameObject());
+}
+
 // The walks below visit the components that existed when the walk began; components added by a
 // hook join at the next walk. Destroyed components stay in the list until the end of the frame.
 void Scene::StartPending() {

@@ -46,6 +46,22 @@ public:
     GameObject* FindObject(std::string_view name) const;
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
 
+    // While a stored hierarchy is being built no hook runs: objects take their activity flags and
+    // components their settings first. Wake then runs Awake and OnEnable of the built objects in
+    // hierarchy order, so a creation step can find every object of the hierarchy, awake or not.
+    class Construction {
+    public:
+        explicit Construction(Scene& scene) : scene_(scene) { ++scene_.constructionDepth_; }
+        ~Construction() { --scene_.constructionDepth_; }
+        Construction(const Construction&) = delete;
+        Construction& operator=(const Construction&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+    bool IsConstructing() const { return constructionDepth_ > 0; }
+    void Wake(GameObject& root);
+
     // Per-frame walks, in the order Engine::RunFrame calls them.
     void StartPending();
     void FixedUpdate();
@@ -71,6 +87,7 @@ private:
     std::vector<DelayedDestroy> delayed_;
     std::vector<GameObject*> doomed_;                    // reused by DestroyMarked
     bool destructionPending_ = false;
+    int constructionDepth_ = 0;
 };
 
 }  // namespace platform

@@ -96,9 +96,6 @@ Database Connect(const std::string& name, int flags, std::string& problem) {
         return nullptr;
     }
     sqlite3_busy_timeout(raw, BUSY_TIMEOUT_MS);
-    // Closing the last connection would fold another program's -wal into its file; until the
-    // file is known to be ours, it is left as it was found.
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return db;
 }
 
@@ -216,6 +213,12 @@ std::string UtcStamp() {
     return text;
 }
 
+fs::path Companion(const fs::path& path, std::string_view suffix) {
+    fs::path companion = path;
+    companion += suffix;
+    return companion;
+}
+
 // Two bad files within one second must not overwrite each other's evidence.
 fs::path UnusedAsideName(const fs::path& path) {
     const std::string base = path.string() + ".corrupt-" + UtcStamp();
@@ -240,13 +243,12 @@ Problem MoveAside(const fs::path& path, const std::string& reason) {
                "empty preferences",
                path.string(), reason, aside.string());
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        fs::path sibling = path;
-        sibling += suffix;
-        if (!fs::exists(sibling, error)) continue;
-        fs::path target = aside;
-        target += suffix;
-        fs::rename(sibling, target, error);
-        if (error) return fmt::format("cannot move {} aside: {}", sibling.string(), error.message());
+        const fs::path companion = Companion(path, suffix);
+        if (!fs::exists(companion, error)) continue;
+        fs::rename(companion, Companion(aside, suffix), error);
+        if (error) {
+            return fmt::format("cannot move {} aside: {}", companion.string(), error.message());
+        }
     }
     return std::nullopt;
 }
@@ -356,14 +358,23 @@ Problem SqlitePreferencesStore::Open() {
     // The second pass opens the new file after a bad one was moved aside.
     for (int pass = 0; pass < 2; ++pass) {
         if (IsForeignFile(path_)) {
-            if (Problem moveProblem = MoveAside(path_, "file is not a database")) return moveProblem;
+            if (Problem stuck = MoveAside(path_, "file is not a database")) return stuck;
             continue;
         }
         std::string problem;
         Database db = Connect(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, problem);
         if (!db) return LoadReadOnly(problem);
         // SQLite quietly falls back to read-only when the file's permissions forbid writing.
-        if (sqlite3_db_readonly(db.get(), "main") == 1) return LoadReadOnly("the file is read-only");
+        if (sqlite3_db_readonly(db.get(), "main") == 1) {
+            return LoadReadOnly("the file is read-only");
+        }
+        // Closing the last connection folds a -wal file into the database. Until the file is
+        // known to be ours, a -wal it came with stays as it was found. (Without one, closing only
+        // removes the empty -wal and -shm files that reading created.)
+        std::error_code error;
+        if (fs::exists(Companion(path_, "-wal"), error)) {
+            sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
 
         const Finding found = Read(db.get(), *cache_);
         switch (found.verdict) {
@@ -377,7 +388,7 @@ Problem SqlitePreferencesStore::Open() {
         case Verdict::NotAStore:
             db.reset();
             cache_ = CreateMemoryPreferencesStore();  // rows read before the damage showed
-            if (Problem moveProblem = MoveAside(path_, found.reason)) return moveProblem;
+            if (Problem stuck = MoveAside(path_, found.reason)) return stuck;
             break;
         }
     }

@@ -84,15 +84,17 @@ std::vector<fs::path> MovedAside(const fs::path& file) {
 
 std::string Garbage(char fill) { return std::string(4096, fill); }
 
-enum class Log { Folded, Pending };
+enum class PendingLog { No, Yes };
 
 // A database written by plain SQLite, not by the store. With a pending log, the last changes stay
 // in the -wal file, as when the program that wrote them was killed.
-void MakeDatabase(const fs::path& path, const char* sql, Log log = Log::Folded) {
+void MakeDatabase(const fs::path& path, const char* sql, PendingLog pending = PendingLog::No) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    if (log == Log::Pending) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (pending == PendingLog::Yes) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     sqlite3_close(db);
 }
 
@@ -103,7 +105,7 @@ void MakeDamagedStore(const fs::path& path) {
     {
         auto store = OpenPreferencesFile(path);
         store->SetInt("coins", 5);
-        for (int i = 0; i < 2000; ++i) store->SetString(std::to_string(i), "padding padding");
+        for (int i = 0; i < 300; ++i) store->SetString(std::to_string(i), std::string(200, 'p'));
     }
     std::string bytes = ReadBytes(path);
     std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2), bytes.end(), 'x');
@@ -325,7 +327,7 @@ TEST_P(PreferencesFileNotAStore, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty)
             original[suffix] = ReadBytes(WithSuffix(File(), suffix));
         }
     }
-    const bool hadIndex = fs::exists(WithSuffix(File(), "-shm"));
+    const bool hadShm = fs::exists(WithSuffix(File(), "-shm"));
 
     {
         auto store = OpenPreferencesFile(File());
@@ -339,7 +341,7 @@ TEST_P(PreferencesFileNotAStore, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty)
         SCOPED_TRACE(suffix);
         EXPECT_EQ(ReadBytes(WithSuffix(moved[0], suffix)), bytes);
     }
-    EXPECT_EQ(fs::exists(WithSuffix(moved[0], "-shm")), hadIndex);
+    EXPECT_EQ(fs::exists(WithSuffix(moved[0], "-shm")), hadShm);
     EXPECT_EQ(Errors(), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, File().string() + " "), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, moved[0].string()), 1);
@@ -372,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "PRAGMA application_id = 305419896; PRAGMA journal_mode = WAL;"
                                  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
                                  "INSERT INTO prefs VALUES('coins', 5);",
-                                 Log::Pending);
+                                 PendingLog::Yes);
                 }},
         BadFile{"TablesWithoutAnApplicationId",
                 [](const fs::path& path) {

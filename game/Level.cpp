@@ -1,0 +1,59 @@
+#include "game/Level.h"
+
+#include "core/events/EventController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace game {
+
+using D_Framework::Events::EventController;
+using D_Framework::Events::LevelInitializedData;
+using D_Framework::Events::LevelProgressChangedData;
+using D_Framework::Events::ObservedEventType;
+
+void Level::StartLevel() {
+    EventController::TriggerEvent(ObservedEventType::LevelInitialized,
+                                  LevelInitializedData{GetTransform(), sellPointTransform, upgradePointTransform,
+                                                       alwaysShowDirectionArrow});
+    EventController::TriggerEvent(ObservedEventType::LevelProgressChanged,
+                                  LevelProgressChangedData{currentScore, scoreRequirement});
+    OnLevelInitialized.Invoke();
+}
+
+void Level::Start() {
+    // Runs after StartLevel, which the level controller calls right after creating the copy.
+    if (nextLevelArea) nextLevelArea->SetActive(false);
+}
+
+bool Level::TryWin() {
+    ++currentScore;
+    EventController::TriggerEvent(ObservedEventType::LevelProgressChanged,
+                                  LevelProgressChangedData{currentScore, scoreRequirement});
+    if (currentScore < scoreRequirement) return false;
+    // Never latched: every further point is the same news again.
+    OnLevelScoreRequirementMet.Invoke();
+    ShowNextLevelAreaAndAnnounceWin();
+    return true;
+}
+
+void Level::WinDebug() { ShowNextLevelAreaAndAnnounceWin(); }
+
+void Level::DestroyLevel() { GetScene().Destroy(GetGameObject()); }
+
+platform::Vec3 Level::StartLevelPosition() const {
+    return startLevelPositionTransform ? startLevelPositionTransform->Position() : GetTransform().Position();
+}
+
+void Level::ShowNextLevelAreaAndAnnounceWin() {
+    platform::Ref<platform::Transform> areaTransform;
+    if (nextLevelArea) {
+        nextLevelArea->SetActive(true);
+        areaTransform = nextLevelArea->GetTransform();
+    }
+    EventController::TriggerEvent(ObservedEventType::LevelWon, areaTransform);
+}
+
+REGISTER_COMPONENT(Level);
+
+}  // namespace game

@@ -1,0 +1,58 @@
+// Level: the component at the root of every level template. It counts the level's score
+// against its requirement, announces the level's start and progress on the event bus and shows
+// the next-level area when the requirement is met.
+#pragma once
+
+#include "platform/core/Callback.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
+#include <cstdint>
+
+namespace game {
+
+class Level final : public platform::Component {
+public:
+    std::int32_t scoreRequirement = 5;
+    platform::Vec3 cameraStartPosition{0};
+    platform::Ref<platform::Transform> startLevelPositionTransform;
+    platform::Ref<platform::Transform> sellPointTransform;
+    platform::Ref<platform::Transform> upgradePointTransform;
+    platform::Ref<platform::GameObject> nextLevelArea;
+    bool alwaysShowDirectionArrow = false;
+
+    platform::Event<> OnLevelInitialized;
+    platform::Event<> OnLevelScoreRequirementMet;
+
+    template <class V>
+    static void Fields(V& v, Level& c) {
+        v("scoreRequirement", c.scoreRequirement);
+        v("cameraStartPosition", c.cameraStartPosition);
+        v("startLevelPositionTransform", c.startLevelPositionTransform);
+        v("sellPointTransform", c.sellPointTransform);
+        v("upgradePointTransform", c.upgradePointTransform);
+        v("nextLevelArea", c.nextLevelArea);
+        v("alwaysShowDirectionArrow", c.alwaysShowDirectionArrow);
+    }
+
+    void StartLevel();
+    bool TryWin();
+    void WinDebug();
+    void DestroyLevel();
+
+    std::int32_t CurrentScore() const { return currentScore; }
+    platform::Vec3 StartLevelPosition() const;
+    platform::Vec3 CameraStartPosition() const { return cameraStartPosition; }
+
+protected:
+    void Start() override;
+
+private:
+    void ShowNextLevelAreaAndAnnounceWin();
+
+    std::int32_t currentScore = 0;
+};
+
+}  // namespace game

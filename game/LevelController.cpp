@@ -1,0 +1,131 @@
+#include "game/LevelController.h"
+
+#include "core/PreferencesWrapper.h"
+#include "platform/core/DeveloperCommands.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/io/Log.h"
+
+namespace game {
+
+using D_Framework::PreferencesWrapper;
+
+void LevelController::Awake() {
+    Singleton::Awake();
+    if (!IsRegisteredInstance()) return;
+    LoadData();
+}
+
+void LevelController::CreateLevel(float currentLevelDestroyDelay) {
+    const std::int32_t index = alwaysCreatedIndex != -1 ? alwaysCreatedIndex : currentLevelIndex;
+    if (currentLevelDestroyDelay != 0 && currentLevel) GetScene().Destroy(currentLevel->GetGameObject(), currentLevelDestroyDelay);
+
+    const bool looping = index >= static_cast<std::int32_t>(tutorialLevelTemplates.size());
+    const platform::SceneTemplate* levelTemplate = TemplateFor(index);
+    if (!levelTemplate) {
+        // Validation refuses such data; this only guards a run on data it never saw.
+        platform::Log::Error("No level template for level index {0}", index);
+        return;
+    }
+    const platform::Vec3 position = levelInstantiationPositionStep * static_cast<float>(currentLevelIndex);
+    platform::GameObject& copy = levelTemplate->Instantiate(GetScene(), position);
+    if (looping) platform::Log::Info("{0}", copy.Name());
+
+    currentLevel = copy.GetComponent<Level>();
+    if (currentLevel) currentLevel->StartLevel();
+}
+
+const platform::SceneTemplate* LevelController::TemplateFor(std::int32_t index) const {
+    const auto tutorialCount = static_cast<std::int32_t>(tutorialLevelTemplates.size());
+    if (index < 0) return nullptr;
+    if (index < tutorialCount) return tutorialLevelTemplates[index].get();
+    const auto loopingCount = static_cast<std::int32_t>(levelTemplates.size());
+    if (loopingCount == 0) return nullptr;
+    return levelTemplates[(index - tutorialCount) % loopingCount].get();
+}
+
+void LevelController::IncreaseCurrentLevelIndex() {
+    ++currentLevelIndex;
+    SaveData();
+}
+
+void LevelController::DestroyCurrentLevel() {
+    if (!currentLevel) return;
+    currentLevel->DestroyLevel();
+    currentLevel = {};
+}
+
+void LevelController::SaveData() { PreferencesWrapper::SetInt(CURRENT_LEVEL_INDEX_PREFS_KEY, currentLevelIndex); }
+
+void LevelController::LoadData() {
+    currentLevelIndex = PreferencesWrapper::GetInt(CURRENT_LEVEL_INDEX_PREFS_KEY);
+    if (currentLevelIndex < 0) {
+        // Only a damaged store holds this; the index only ever grows from 0.
+        platform::Log::Error("Stored level index {0} is invalid; starting from the first level", currentLevelIndex);
+        currentLevelIndex = 0;
+    }
+}
+
+std::int32_t LevelController::CurrentLevelIndex() const {
+    if (alwaysCreatedIndex != -1) return alwaysCreatedIndex;
+    if (levelTemplates.empty()) return currentLevelIndex;
+    return currentLevelIndex % static_cast<std::int32_t>(levelTemplates.size());
+}
+
+void LevelController::ResetLevelState() {
+    alwaysCreatedIndex = -1;
+    PreferencesWrapper::SetInt(CURRENT_LEVEL_INDEX_PREFS_KEY, 0);
+}
+
+void LevelController::WinLevel() {
+    if (currentLevel) currentLevel->WinDebug();
+}
+
+void LevelController::TestLevels() { StartCoroutine(TestLevelsRoutine(debugLevelIterations)); }
+
+platform::Routine LevelController::TestLevelsRoutine(std::int32_t iterations) {
+    for (std::int32_t i = 0; i < iterations; ++i) {
+        ++currentLevelIndex;
+        SaveData();
+        CreateLevel(0.15f);
+        co_await platform::WaitForSeconds{0.25f};
+    }
+}
+
+void LevelController::CheckData(platform::DataIssues& issues) const {
+    const auto total = static_cast<std::int32_t>(tutorialLevelTemplates.size() + levelTemplates.size());
+    if (alwaysCreatedIndex != -1 && (alwaysCreatedIndex < 0 || alwaysCreatedIndex >= total))
+        issues.Error("alwaysCreatedIndex", fmt::format("{0} is outside the {1} level templates (use -1 for off)",
+                                                       alwaysCreatedIndex, total));
+    if (alwaysCreatedIndex == -1 && levelTemplates.empty())
+        issues.Error("levelTemplates", "is empty, but the levels after the tutorial levels are taken from it");
+    auto checkRoots = [&](const char* field, const auto& templates) {
+        for (std::size_t i = 0; i < templates.size(); ++i) {
+            if (!templates[i]) issues.Error(fmt::format("{0}/{1}", field, i), "no level template given");
+            else if (!templates[i]->RootHasComponent("Level"))
+                issues.Error(fmt::format("{0}/{1}", field, i),
+                             fmt::format("'{0}' has no Level at its root", templates[i]->FileName()));
+        }
+    };
+    checkRoots("tutorialLevelTemplates", tutorialLevelTemplates);
+    checkRoots("levelTemplates", levelTemplates);
+}
+
+std::int32_t LevelController::PerLevelDataIndexCount() const {
+    if (alwaysCreatedIndex != -1) return alwaysCreatedIndex + 1;
+    return static_cast<std::int32_t>(levelTemplates.size());
+}
+
+REGISTER_COMPONENT(LevelController);
+
+REGISTER_DEVELOPER_COMMAND(ResetLevelState, [] {
+    if (auto* controller = LevelController::Instance()) controller->ResetLevelState();
+});
+REGISTER_DEVELOPER_COMMAND(WinLevel, [] {
+    if (auto* controller = LevelController::Instance()) controller->WinLevel();
+});
+REGISTER_DEVELOPER_COMMAND(TestLevels, [] {
+    if (auto* controller = LevelController::Instance()) controller->TestLevels();
+});
+
+}  // namespace game

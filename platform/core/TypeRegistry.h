@@ -1,0 +1,88 @@
+// TypeRegistry: every component type and data-asset type that scene data may name registers here
+// once, with its type name, a factory and its Fields list:
+//
+//     REGISTER_COMPONENT(LevelController);   // in LevelController.cpp
+//     REGISTER_ASSET(UpgradeValueStorage);
+//
+// Loading, validation and the inspector find types through this registry only.
+#pragma once
+
+#include "platform/core/DataAsset.h"
+#include "platform/core/DataReport.h"
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace platform {
+
+// A type may also check its loaded settings as a whole (rules no single field can state) with
+// a member `void CheckData(platform::DataIssues& issues) const`.
+template <class T>
+concept HasDataCheck = requires(const T& value, DataIssues& issues) { value.CheckData(issues); };
+
+struct ComponentType {
+    std::string name;
+    Component& (*add)(GameObject& object);
+    void (*fields)(FieldVisitor& visitor, Component& component);
+    void (*check)(const Component& component, DataIssues& issues);
+};
+
+struct AssetType {
+    std::string name;
+    std::shared_ptr<DataAsset> (*create)();
+    void (*fields)(FieldVisitor& visitor, DataAsset& asset);
+    void (*check)(const DataAsset& asset, DataIssues& issues);
+};
+
+class TypeRegistry {
+public:
+    static const ComponentType* FindComponent(std::string_view name);
+    static const AssetType* FindAsset(std::string_view name);
+    // The registered type of a live component, or null.
+    static const ComponentType* TypeOf(const Component& component);
+    static std::vector<std::string> ComponentNames();
+    static std::vector<std::string> AssetNames();
+
+    template <class T>
+    static bool AddComponent(std::string name) {
+        Add(ComponentType{std::move(name), [](GameObject& object) -> Component& { return object.AddComponent<T>(); },
+                          [](FieldVisitor& visitor, Component& component) {
+                              if constexpr (fields::HasFields<T>) T::Fields(visitor, static_cast<T&>(component));
+                          },
+                          [](const Component& component, DataIssues& issues) {
+                              if constexpr (HasDataCheck<T>) static_cast<const T&>(component).CheckData(issues);
+                          }},
+            typeid(T));
+        return true;
+    }
+
+    template <class T>
+    static bool AddAsset(std::string name) {
+        Add(AssetType{std::move(name), []() -> std::shared_ptr<DataAsset> { return std::make_shared<T>(); },
+                      [](FieldVisitor& visitor, DataAsset& asset) {
+                          if constexpr (fields::HasFields<T>) T::Fields(visitor, static_cast<T&>(asset));
+                      },
+                      [](const DataAsset& asset, DataIssues& issues) {
+                          if constexpr (HasDataCheck<T>) static_cast<const T&>(asset).CheckData(issues);
+                      }});
+        return true;
+    }
+
+private:
+    static void Add(ComponentType type, const std::type_info& cppType);
+    static void Add(AssetType type);
+};
+
+}  // namespace platform
+
+#define HERDLIFT_CONCAT_INNER(a, b) a##b
+#define HERDLIFT_CONCAT(a, b) HERDLIFT_CONCAT_INNER(a, b)
+#define REGISTER_COMPONENT(T) \
+    [[maybe_unused]] static const bool HERDLIFT_CONCAT(registeredComponent_, T) = ::platform::TypeRegistry::AddComponent<T>(#T)
+#define REGISTER_ASSET(T) \
+    [[maybe_unused]] static const bool HERDLIFT_CONCAT(registeredAsset_, T) = ::platform::TypeRegistry::AddAsset<T>(#T)

@@ -1,0 +1,159 @@
+#include "platform/io/AssetLibrary.h"
+
+#include "platform/io/JsonFieldReader.h"
+#include "platform/io/SceneTemplate.h"
+#include "platform/io/StoredObject.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace platform {
+
+using nlohmann::json;
+
+struct AssetLibrary::PendingAsset {
+    const AssetType* type;
+    DataAsset* target;
+    json settings;
+};
+
+namespace {
+
+// Reads one object of a template or scene, with its components and children.
+std::shared_ptr<const StoredObject> ParseObject(const ReadContext& context, const json& value, const std::string& path) {
+    auto object = std::make_shared<StoredObject>();
+    if (!value.is_object()) {
+        context.report->Add({context.file, path, "expected an object"});
+        return object;
+    }
+    JsonFieldReader header{context, value, path};
+    StoredObject::Fields(header, *object);
+    header.Claim({"components", "children"});
+    header.ReportUnknownKeys();
+
+    if (const auto components = value.find("components"); components != value.end()) {
+        if (!components->is_array()) context.report->Add({context.file, path + "/components", "expected a list"});
+        else
+            for (std::size_t i = 0; i < components->size(); ++i) {
+                const json& component = (*components)[i];
+                const std::string componentPath = fmt::format("{0}/components/{1}", path, i);
+                const auto type = component.is_object() ? component.find("type") : component.end();
+                if (type == component.end() || !type->is_string()) {
+                    context.report->Add({context.file, componentPath + "/type", "expected the component's type name"});
+                    continue;
+                }
+                const ComponentType* registered = TypeRegistry::FindComponent(type->get<std::string>());
+                if (!registered) {
+                    context.report->Add({context.file, componentPath + "/type",
+                                         fmt::format("unknown component type '{0}'", type->get<std::string>())});
+                    continue;
+                }
+                object->components.push_back({registered, component, componentPath});
+            }
+    }
+    if (const auto children = value.find("children"); children != value.end()) {
+        if (!children->is_array()) context.report->Add({context.file, path + "/children", "expected a list"});
+        else
+            for (std::size_t i = 0; i < children->size(); ++i)
+                object->children.push_back(ParseObject(context, (*children)[i], fmt::format("{0}/children/{1}", path, i)));
+    }
+    return object;
+}
+
+std::string ParseErrorText(const json::parse_error& error) {
+    // "[json.exception.parse_error.101] parse error at line 2, column 7: ..." without its tag.
+    std::string text = error.what();
+    if (const auto tagEnd = text.find("] "); text.starts_with("[json.exception") && tagEnd != std::string::npos)
+        text.erase(0, tagEnd + 2);
+    return "malformed JSON: " + text;
+}
+
+}  // namespace
+
+std::unique_ptr<AssetLibrary> AssetLibrary::Load(const std::filesystem::path& folder, DataReport& report) {
+    std::unique_ptr<AssetLibrary> library{new AssetLibrary(folder)};
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        report.Add({folder.string(), "", "no such data folder"});
+        return library;
+    }
+    std::vector<std::string> fileNames;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            fileNames.push_back(std::filesystem::relative(entry.path(), folder).generic_string());
+    std::sort(fileNames.begin(), fileNames.end());
+    std::vector<PendingAsset> pending;
+    for (const auto& fileName : fileNames) library->ReadFile(fileName, report, pending);
+
+    // Settings of data assets last: by now every file they might name exists.
+    for (const PendingAsset& asset : pending) {
+        const ReadContext context{library->DisplayName(asset.target->FileName()), &report, library.get()};
+        JsonFieldReader reader{context, asset.settings, ""};
+        reader.Claim({"type"});
+        asset.type->fields(reader, *asset.target);
+        reader.ReportUnknownKeys();
+        DataIssues issues{report, context.file, ""};
+        asset.type->check(*asset.target, issues);
+    }
+    return library;
+}
+
+void AssetLibrary::ReadFile(const std::string& fileName, DataReport& report, std::vector<PendingAsset>& pending) {
+    const std::string display = DisplayName(fileName);
+    std::ifstream in(folder_ / fileName);
+    std::stringstream text;
+    text << in.rdbuf();
+    json document;
+    try {
+        document = json::parse(text.str());
+    } catch (const json::parse_error& error) {
+        report.Add({display, "", ParseErrorText(error)});
+        return;
+    }
+    const ReadContext context{display, &report, this};
+    std::shared_ptr<DataAsset> asset;
+    if (document.is_object() && document.contains("type")) {
+        const auto& type = document["type"];
+        const AssetType* registered = type.is_string() ? TypeRegistry::FindAsset(type.get<std::string>()) : nullptr;
+        if (!registered) {
+            report.Add({display, "/type", fmt::format("unknown data asset type {0}", type.dump())});
+            return;
+        }
+        asset = registered->create();
+        pending.push_back({registered, asset.get(), std::move(document)});
+    } else if (document.is_object() && document.contains("root")) {
+        if (document.size() != 1) report.Add({display, "", "a template holds only its \"root\" object"});
+        asset = std::make_shared<SceneTemplate>(*this, std::vector{ParseObject(context, document["root"], "/root")}, false);
+    } else if (document.is_object() && document.contains("objects") && document["objects"].is_array()) {
+        if (document.size() != 1) report.Add({display, "", "a scene holds only its \"objects\" list"});
+        std::vector<std::shared_ptr<const StoredObject>> roots;
+        for (std::size_t i = 0; i < document["objects"].size(); ++i)
+            roots.push_back(ParseObject(context, document["objects"][i], fmt::format("/objects/{0}", i)));
+        asset = std::make_shared<SceneTemplate>(*this, std::move(roots), true);
+    } else {
+        report.Add({display, "", "expected a data asset (\"type\"), a template (\"root\") or a scene (\"objects\")"});
+        return;
+    }
+    asset->SetFileName(fileName);
+    assets_[fileName] = std::move(asset);
+}
+
+std::shared_ptr<DataAsset> AssetLibrary::Find(std::string_view fileName) const {
+    const auto found = assets_.find(fileName);
+    return found == assets_.end() ? nullptr : found->second;
+}
+
+void AssetLibrary::CheckTemplates(Scene& scene, DataReport& report) const {
+    for (const auto& [fileName, asset] : assets_)
+        if (const auto* stored = dynamic_cast<const SceneTemplate*>(asset.get())) stored->Check(scene, report);
+}
+
+std::string AssetLibrary::DisplayName(std::string_view fileName) const {
+    return (folder_ / std::string(fileName)).generic_string();
+}
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+#include "platform/io/JsonFieldReader.h"
+
+#include "platform/io/AssetLibrary.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+
+namespace platform {
+
+using nlohmann::json;
+
+JsonFieldReader::JsonFieldReader(const ReadContext& context, const json& record, std::string path)
+    : context_(context) {
+    stack_.push_back({&record, std::move(path), {}});
+}
+
+void JsonFieldReader::Claim(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) stack_.back().seen.insert(key);
+}
+
+void JsonFieldReader::ReportUnknownKeys() { ReportUnknownKeys(stack_.back()); }
+
+void JsonFieldReader::ReportUnknownKeys(const Frame& frame) {
+    if (!frame.value->is_object()) return;
+    for (const auto& [key, value] : frame.value->items())
+        if (!frame.seen.contains(key)) Fail(frame.path + "/" + key, "no such setting");
+}
+
+const json* JsonFieldReader::Find(std::string_view name, std::string& path) {
+    Frame& frame = stack_.back();
+    if (name.empty()) {
+        path = frame.path;
+        return frame.value;
+    }
+    frame.seen.insert(std::string(name));
+    path = frame.path + "/" + std::string(name);
+    if (!frame.value->is_object()) return nullptr;
+    const auto found = frame.value->find(name);
+    return found == frame.value->end() ? nullptr : &*found;
+}
+
+void JsonFieldReader::Fail(const std::string& path, std::string reason) {
+    context_.report->Add({context_.file, path, std::move(reason)});
+}
+
+void JsonFieldReader::Field(std::string_view name, bool& value) {
+    std::string path;
+    const json* found = Find(name, path);
+    if (!found) return;
+    if (found->is_boolean()) value = found->get<bool>();
+    else Fail(path, "expected true or false");
+}
+
+void JsonFieldReader::Field(std::string_view name, std::int32_t& value) {
+    std::string path;
+    const json* found = Find(name, path);
+    if (!found) return;
+    if (!found->is_number_integer()) return Fail(path, "expected an integer");
+    const auto number = found->is_number_unsigned() ? static_cast<long double>(found->get<std::uint64_t>())
+                                                    : static_cast<long double>(found->get<std::int64_t>());
+    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
+        return Fail(path, "integer out of range");
+    value = static_cast<std::int32_t>(number);
+}
+
+void JsonFieldReader::Field(std::string_view name, float& value) {
+    std::string path;
+    const json* found = Find(name, path);
+    if (!found) return;
+    if (found->is_number()) value = found->get<float>();
+    else Fail(path, "expected a number");
+}
+
+void JsonFieldReader::Field(std::string_view name, std::string& value) {
+    std::string path;
+    const json* found = Find(name, path);
+    if (!found) return;
+    if (found->is_string()) value = found->get<std::string>();
+    else Fail(path, "expected text");
+}
+
+bool JsonFieldReader::ReadNumbers(const json& value, float* out, std::size_t count) {
+    if (!value.is_array() || value.size() != count) return false;
+    for (const auto& element : value)
+        if (!element.is_number()) return false;
+    for (std::size_t i = 0; i < count; ++i) out[i] = value[i].get<float>();
+    return true;
+}
+
+void JsonFieldReader::Field(std::string_view name, Vec2& value) {
+    std::string path;
+    const json* found = Find(name, path);
+    if (found && !ReadNumbers(*found, &value.x, 2)) Fail(path, "expected [x, y]");
+}
+
+void JsonFieldReader::Field(std::string_view name, Vec3& value) {
+    std::string path;
+    const json* found = Find(name, path);
+    if (found && !ReadNumbers(*found, &value.x, 3)) Fail(path, "expected [x, y, z]");
+}
+
+void JsonFieldReader::Field(std::string_view name, ColorRGBA& value) {
+    std::string path;
+    const json* found = Find(name, path);
+    if (!found) return;
+    float rgba[4] = {0, 0, 0, 1};
+    if (!ReadNumbers(*found, rgba, 4) && !ReadNumbers(*found, rgba, 3))
+        return Fail(path, "expected [r, g, b] or [r, g, b, a]");
+    value = {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+void JsonFieldReader::Field(std::string_view name, const fields::EnumSlot& slot) {
+    std::string path;
+    const json* found = Find(name, path);
+    if (!found) return;
+    if (found->is_string()) {
+        const auto text = found->get<std::string>();
+        for (std::size_t i = 0; i < slot.names.size(); ++i) {
+            if (text != slot.names[i]) continue;
+            slot.set(slot.value, static_cast<std::int32_t>(i));
+            return;
+        }
+    } else if (found->is_number_integer() && slot.names.empty()) {
+        slot.set(slot.value, found->get<std::int32_t>());
+        return;
+    }
+    if (slot.names.empty()) return Fail(path, "expected an integer");
+    Fail(path, fmt::format("expected one of {0}", fmt::join(slot.names, ", ")));
+}
+
+void JsonFieldReader::Field(std::string_view name, const fields::RefSlot& slot) {
+    std::string path;
+    const json* found = Find(name, path);
+    if (!found) return;
+    if (found->is_null()) {
+        slot.assign(slot.ref, nullptr);
+        return;
+    }
+    if (!found->is_string()) return Fail(path, "expected the path of an object of this file, or null");
+    const auto target = found->get<std::string>();
+    if (!context_.objects) return Fail(path, "a data asset cannot refer to scene objects");
+    const auto object = context_.objects->find(target);
+    if (object == context_.objects->end()) return Fail(path, fmt::format("no object '{0}' in this file", target));
+    if (!slot.assign(slot.ref, object->second))
+        Fail(path, fmt::format("object '{0}' has no {1}", target, slot.targetType));
+}
+
+void JsonFieldReader::Field(std::string_view name, const fields::AssetSlot& slot) {
+    std::string path;
+    const json* found = Find(name, path);
+    if (!found) return;
+    if (found->is_null()) {
+        slot.assign(slot.ref, nullptr);
+        return;
+    }
+    if (!found->is_string()) return Fail(path, "expected the file name of a data asset, or null");
+    const auto fileName = found->get<std::string>();
+    const auto asset = context_.library->Find(fileName);
+    if (!asset) return Fail(path, fmt::format("no data file '{0}'", fileName));
+    if (!slot.assign(slot.ref, asset)) Fail(path, fmt::format("'{0}' is not a {1}", fileName, slot.targetType));
+}
+
+void JsonFieldReader::Field(std::string_view name, const fields::ListSlot& slot) {
+    std::string path;
+    const json* found = Find(name, path);
+    if (!found) return;
+    if (!found->is_array()) return Fail(path, "expected a list");
+    slot.resize(slot.list, found->size());
+    for (std::size_t i = 0; i < found->size(); ++i) {
+        stack_.push_back({&(*found)[i], fmt::format("{0}/{1}", path, i), {}});
+        slot.visitElement(*this, slot.list, i);
+        stack_.pop_back();
+    }
+}
+
+void JsonFieldReader::Field(std::string_view name, const fields::RecordSlot& slot) {
+    std::string path;
+    const json* found = Find(name, path);
+    if (!found) return;
+    if (!found->is_object()) return Fail(path, "expected an object");
+    stack_.push_back({found, path, {}});
+    slot.visit(*this, slot.record);
+    ReportUnknownKeys(stack_.back());
+    stack_.pop_back();
+}
+
+}  // namespace platform

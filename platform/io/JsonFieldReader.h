@@ -1,0 +1,69 @@
+// Reads settings from JSON into whatever a Fields list names, reporting every value of the wrong
+// kind, every reference that leads nowhere and every key that names no field. Private to the
+// scene-data reader.
+#pragma once
+
+#include "platform/core/DataReport.h"
+#include "platform/core/Fields.h"
+
+#include <nlohmann/json.hpp>
+
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class AssetLibrary;
+
+struct ReadContext {
+    std::string file;
+    DataReport* report;
+    const AssetLibrary* library;
+    // Objects of the file being built, by path ("Level/Markers/Start"); null while reading assets.
+    const std::map<std::string, GameObject*>* objects = nullptr;
+};
+
+class JsonFieldReader final : public FieldVisitor {
+public:
+    // Reads from `record`, a JSON object found at `path` in the context's file.
+    JsonFieldReader(const ReadContext& context, const nlohmann::json& record, std::string path);
+
+    // Marks keys that the caller reads itself.
+    void Claim(std::initializer_list<const char*> keys);
+    // Reports the record's keys that no field and no claim took.
+    void ReportUnknownKeys();
+
+    void Field(std::string_view name, bool& value) override;
+    void Field(std::string_view name, std::int32_t& value) override;
+    void Field(std::string_view name, float& value) override;
+    void Field(std::string_view name, std::string& value) override;
+    void Field(std::string_view name, Vec2& value) override;
+    void Field(std::string_view name, Vec3& value) override;
+    void Field(std::string_view name, ColorRGBA& value) override;
+    void Field(std::string_view name, const fields::EnumSlot& slot) override;
+    void Field(std::string_view name, const fields::RefSlot& slot) override;
+    void Field(std::string_view name, const fields::AssetSlot& slot) override;
+    void Field(std::string_view name, const fields::ListSlot& slot) override;
+    void Field(std::string_view name, const fields::RecordSlot& slot) override;
+
+private:
+    struct Frame {
+        const nlohmann::json* value;
+        std::string path;
+        std::set<std::string, std::less<>> seen;
+    };
+
+    // The value a field names (the current value itself for an empty name), or null if absent.
+    const nlohmann::json* Find(std::string_view name, std::string& path);
+    void Fail(const std::string& path, std::string reason);
+    bool ReadNumbers(const nlohmann::json& value, float* out, std::size_t count);
+    void ReportUnknownKeys(const Frame& frame);
+
+    const ReadContext& context_;
+    std::vector<Frame> stack_;
+};
+
+}  // namespace platform

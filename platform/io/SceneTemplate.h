@@ -1,0 +1,53 @@
+// SceneTemplate: a stored hierarchy of scene objects read from scene data, either one template
+// (a "root" object: a level, a pooled object) or a whole scene (its "objects"). Copying it builds
+// the objects and components with their settings and then runs their creation steps, all inside
+// the call.
+#pragma once
+
+#include "platform/core/DataAsset.h"
+#include "platform/core/DataReport.h"
+#include "platform/core/Math.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class AssetLibrary;
+class GameObject;
+class Scene;
+class Transform;
+struct StoredObject;
+
+class SceneTemplate final : public DataAsset {
+public:
+    SceneTemplate(const AssetLibrary& library, std::vector<std::shared_ptr<const StoredObject>> roots, bool isScene);
+    ~SceneTemplate() override;
+
+    bool IsScene() const { return isScene_; }
+    // The name of the (first) root object.
+    const std::string& RootName() const;
+    // Whether the (first) root carries a component of the registered type name.
+    bool RootHasComponent(std::string_view typeName) const;
+
+    // A copy of a template's root at a world position, under the parent or at the scene root.
+    GameObject& Instantiate(Scene& scene, Vec3 position, Quat rotation = IDENTITY_ROTATION,
+                            Transform* parent = nullptr) const;
+    // Every root of a scene file at its stored place; creation steps run once all are built.
+    void LoadInto(Scene& scene) const;
+
+    // Builds the hierarchy without running any hook, reports what its settings get wrong (types,
+    // references, each type's own data check) and removes it again.
+    void Check(Scene& scene, DataReport& report) const;
+
+private:
+    std::vector<GameObject*> Build(Scene& scene, DataReport& report) const;
+
+    const AssetLibrary& library_;
+    std::vector<std::shared_ptr<const StoredObject>> roots_;
+    bool isScene_;
+};
+
+}  // namespace platform
