@@ -6,13 +6,18 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace game {
 
 struct LaunchOptions {
     bool headless = false;
-    std::optional<std::int64_t> frames;        // stop after this many frames
-    std::optional<std::filesystem::path> prefs;  // the preferences file; the user's data folder by default
+    bool validate = false;                          // check the data folder and exit
+    std::optional<std::int64_t> frames;             // stop after this many frames
+    std::optional<std::filesystem::path> prefs;     // the preferences file; the user's data folder by default
+    std::filesystem::path data;                     // the data folder the game runs on
+    std::vector<std::string> commands;              // developer commands to run after start-up
+    std::optional<std::filesystem::path> report;    // where to write the run report
 };
 
 // Exit code of a run that ends while the command line is read: 0 after --help, 2 on bad arguments.

@@ -1,12 +1,17 @@
-// The herdlift executable: reads the command line, opens the preferences store and runs frames.
+// The herdlift executable: reads the command line and the data, opens the preferences store,
+// loads the main scene and runs frames.
 
 #include "app/CommandLine.h"
+#include "app/GameData.h"
+#include "app/RunReport.h"
 #include "platform/app/HeadlessRunner.h"
+#include "platform/core/DeveloperCommands.h"
 #include "platform/core/Engine.h"
 #include "platform/io/Log.h"
 
 #include <atomic>
 #include <csignal>
+#include <iostream>
 
 namespace {
 
@@ -21,14 +26,37 @@ int main(int argc, char** argv) {
     if (const auto* early = std::get_if<game::EarlyExit>(&parsed)) return early->code;
     const auto& options = std::get<game::LaunchOptions>(parsed);
 
+    platform::DataReport dataReport;
+    const auto library = game::LoadGameData(options.data, dataReport);
+    if (!dataReport.Ok()) {
+        std::cerr << dataReport.ToString() << dataReport.Errors().size()
+                  << (options.validate ? " problem(s) in the data.\n" : " problem(s) in the data; the game does not start.\n");
+        return 1;
+    }
+    if (options.validate) {
+        std::cout << "The data in " << options.data.generic_string() << " is valid.\n";
+        return 0;
+    }
+
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
-    const auto prefsPath = options.prefs.value_or(platform::DefaultPreferencesPath());
-    platform::Engine engine{platform::OpenPreferencesFile(prefsPath)};
+    platform::Engine engine{platform::OpenPreferencesFile(options.prefs.value_or(platform::DefaultPreferencesPath()))};
+    library->Get<platform::SceneTemplate>(game::MAIN_SCENE_FILE)->LoadInto(engine.GetScene());
 
-    const platform::RunSummary summary = platform::RunHeadless(engine, options.frames, stopRequested);
+    // Developer commands run once start-up is over, that is after the first frame.
+    platform::RunSummary summary;
+    if (!options.frames || *options.frames > 0) {
+        summary = platform::RunHeadless(engine, 1, stopRequested);
+        for (const auto& command : options.commands) platform::DeveloperCommands::Run(command);
+        const auto rest = platform::RunHeadless(
+            engine, options.frames ? std::optional<std::int64_t>(*options.frames - 1) : std::nullopt, stopRequested);
+        summary.frames += rest.frames;
+        summary.simulatedSeconds += rest.simulatedSeconds;
+        summary.wallSeconds += rest.wallSeconds;
+    }
     platform::Log::Info("Ran {0} frames: {1:.3f} s simulated, {2:.3f} s wall time", summary.frames,
                         summary.simulatedSeconds, summary.wallSeconds);
+    if (options.report && !game::WriteRunReport(*options.report, summary)) return 1;
     return 0;
 }

@@ -43,6 +43,7 @@ void Scene::DestroyAll() {
         DestroyMarked();
     }
     behaviours_.clear();
+    unstarted_.clear();
     objects_.clear();
 }
 
@@ -67,11 +68,13 @@ void Scene::Wake(GameObject& root) {
 // The walks below visit the components that existed when the walk began; components added by a
 // hook join at the next walk. Destroyed components stay in the list until the end of the frame.
 void Scene::StartPending() {
-    const std::size_t count = behaviours_.size();
+    if (unstarted_.empty()) return;
+    const std::size_t count = unstarted_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = behaviours_[i];
+        Component* component = unstarted_[i];
         if (component->live_ && !component->started_) component->RunStart();
     }
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 void Scene::FixedUpdate() {
@@ -111,7 +114,10 @@ void Scene::FlushDestroyed() {
     DestroyMarked();
 }
 
-void Scene::Register(Component& component) { behaviours_.push_back(&component); }
+void Scene::Register(Component& component) {
+    behaviours_.push_back(&component);
+    unstarted_.push_back(&component);
+}
 
 void Scene::MarkForDestruction(GameObject& object) {
     if (object.destroyPending_) return;
@@ -146,6 +152,7 @@ void Scene::DestroyMarked() {
         }
 
         std::erase_if(behaviours_, [](const Component* c) { return c->gameObject_->tornDown_; });
+        std::erase_if(unstarted_, [](const Component* c) { return c->gameObject_->tornDown_; });
         for (GameObject* object : doomed_) {
             Transform& transform = object->GetTransform();
             // A survivor parented under a doomed object during the hooks becomes a root.

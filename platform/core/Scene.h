@@ -84,6 +84,7 @@ private:
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> objects_;   // creation order
     std::vector<Component*> behaviours_;                 // all but transforms, in creation order
+    std::vector<Component*> unstarted_;                  // behaviours whose Start has not run
     std::vector<DelayedDestroy> delayed_;
     std::vector<GameObject*> doomed_;                    // reused by DestroyMarked
     bool destructionPending_ = false;

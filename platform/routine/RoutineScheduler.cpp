@@ -91,6 +91,7 @@ void RoutineScheduler::Suspend(detail::RoutineTask& task, coro::coroutine_handle
                                detail::WaitKind kind, float seconds, RoutineHandle awaited) {
     task.current = waiting;
     task.wait = kind;
+    ++waiting_[static_cast<std::size_t>(kind)];
     task.resumeAt = time_.time + seconds;
     task.waitFrame = time_.frameCount;
     task.waitPhase = phase_;
@@ -119,20 +120,29 @@ bool RoutineScheduler::ShouldResume(const detail::RoutineTask& task, Pass pass) 
 
 void RoutineScheduler::ResumePass(Pass pass) {
     ++phase_;
+    using detail::WaitKind;
+    const auto waitingOn = [this](WaitKind kind) { return waiting_[static_cast<std::size_t>(kind)]; };
+    const std::size_t due = waitingOn(WaitKind::Routine) +
+                            (pass == Pass::Frame ? waitingOn(WaitKind::NextFrame) + waitingOn(WaitKind::Seconds)
+                             : pass == Pass::FixedStep ? waitingOn(WaitKind::FixedUpdate)
+                                                       : waitingOn(WaitKind::EndOfFrame));
     // Routines started during the pass are appended and not visited: they ran their first step.
-    const std::size_t count = order_.size();
+    const std::size_t count = due > 0 ? order_.size() : 0;
     for (std::size_t i = 0; i < count; ++i) {
         const RoutineHandle handle = order_[i];
         const detail::RoutineTask* task = Find(handle);
         if (task && !task->running && ShouldResume(*task, pass)) Run(handle.slot);
     }
-    std::erase_if(order_, [this](RoutineHandle handle) { return Find(handle) == nullptr; });
+    if (released_) {
+        std::erase_if(order_, [this](RoutineHandle handle) { return Find(handle) == nullptr; });
+        released_ = false;
+    }
 }
 
 void RoutineScheduler::Run(std::uint32_t slot) {
     detail::RoutineTask& task = tasks_[slot];
     task.running = true;
-    task.wait = detail::WaitKind::None;
+    ClearWait(task);
     try {
         task.current.resume();
     } catch (...) {
@@ -150,10 +160,16 @@ void RoutineScheduler::Release(std::uint32_t slot) {
     task.root.Reset();
     task.current = {};
     task.owner = nullptr;
-    task.wait = detail::WaitKind::None;
+    ClearWait(task);
     task.stopRequested = false;
     ++task.generation;
     freeSlots_.push_back(slot);
+    released_ = true;
+}
+
+void RoutineScheduler::ClearWait(detail::RoutineTask& task) {
+    if (task.wait != detail::WaitKind::None) --waiting_[static_cast<std::size_t>(task.wait)];
+    task.wait = detail::WaitKind::None;
 }
 
 detail::RoutineTask* RoutineScheduler::Find(RoutineHandle handle) {

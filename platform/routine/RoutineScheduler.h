@@ -5,6 +5,7 @@
 
 #include "platform/routine/Routine.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -63,6 +64,7 @@ private:
     void ResumePass(Pass pass);
     void Run(std::uint32_t slot);
     void Release(std::uint32_t slot);
+    void ClearWait(detail::RoutineTask& task);
     detail::RoutineTask* Find(RoutineHandle handle);
     const detail::RoutineTask* Find(RoutineHandle handle) const;
 
@@ -71,6 +73,9 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<RoutineHandle> order_;  // live routines in start order; ended ones are swept out
     std::uint64_t phase_ = 0;
+    // Routines waiting on each kind of wait, so a pass nobody waits for costs nothing.
+    std::array<std::size_t, 6> waiting_{};
+    bool released_ = false;  // a routine ended since order_ was last swept
 };
 
 }  // namespace platform

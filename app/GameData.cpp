@@ -1,0 +1,17 @@
+#include "app/GameData.h"
+
+#include "platform/core/Engine.h"
+
+namespace game {
+
+std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path& folder, platform::DataReport& report) {
+    auto library = platform::AssetLibrary::Load(folder, report);
+    const auto main = library->Get<platform::SceneTemplate>(MAIN_SCENE_FILE);
+    if (!main || !main->IsScene())
+        report.Add({library->DisplayName(MAIN_SCENE_FILE), "", "the main scene is missing (a file with \"objects\")"});
+    platform::Engine scratch;
+    library->CheckTemplates(scratch.GetScene(), report);
+    return library;
+}
+
+}  // namespace game

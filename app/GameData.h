@@ -1,0 +1,20 @@
+// The data the game runs on: every file of the data folder, read and checked before the game
+// starts. The main scene is "main.json".
+#pragma once
+
+#include "platform/core/DataReport.h"
+#include "platform/io/AssetLibrary.h"
+#include "platform/io/SceneTemplate.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace game {
+
+inline constexpr const char* MAIN_SCENE_FILE = "main.json";
+
+// Reads the folder and checks it as the game would use it: every template and scene is built
+// once, without running the game, in an engine of its own. Call it while no other engine runs.
+std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path& folder, platform::DataReport& report);
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "app/RunReport.h"
+
+#include "game/GameStatsController.h"
+#include "game/LevelController.h"
+#include "platform/io/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace game {
+
+bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummary& summary) {
+    nlohmann::json report = {{"frames", summary.frames}, {"seconds", summary.simulatedSeconds}};
+
+    const LevelController* levels = LevelController::Instance();
+    const Level* level = levels ? levels->CurrentLevel() : nullptr;
+    report["levelIndexRaw"] = levels ? levels->CurrentLevelIndexRaw() : 0;
+    report["score"] = level ? level->CurrentScore() : 0;
+    report["scoreRequirement"] = level ? level->scoreRequirement : 0;
+
+    const GameStatsController* stats = GameStatsController::Instance();
+    const GameStatsController::StatsState state = stats ? stats->statsState : GameStatsController::StatsState{0, 0, 0, 0, 0};
+    report["gold"] = state.goldCount;
+    report["stats"] = {{"BeamRadius", state.beamRadiusLevel},
+                       {"Speed", state.speedLevel},
+                       {"Capacity", state.capacityLevel},
+                       {"GrabSpeed", state.grabSpeedLevel}};
+
+    std::ofstream out(file);
+    out << report.dump(2) << "\n";
+    if (!out) {
+        platform::Log::Error("Could not write the run report to {0}", file.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace game

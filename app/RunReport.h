@@ -1,0 +1,13 @@
+// The run report: a JSON summary of the run's end state that tests and tools read.
+#pragma once
+
+#include "platform/app/HeadlessRunner.h"
+
+#include <filesystem>
+
+namespace game {
+
+// Writes the report; on failure logs why and returns false.
+bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummary& summary);
+
+}  // namespace game

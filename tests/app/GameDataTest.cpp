@@ -1,0 +1,151 @@
+#include "support/RunGame.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// A copy of the game's data folder that a case may break, and a preferences file beside it.
+class GameDataTest : public testing::Test {
+public:
+    GameDataTest()
+        : folder(fs::temp_directory_path() / ("herdlift-data-" + std::to_string(getpid()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy(HERDLIFT_SOURCE_DIR "/data", folder / "data", fs::copy_options::recursive);
+    }
+    ~GameDataTest() override { fs::remove_all(folder); }
+
+    fs::path Data() const { return folder / "data"; }
+    std::string Prefs() const { return (folder / "prefs.sqlite3").string(); }
+    json Read(const std::string& file) const {
+        std::ifstream in(Data() / file);
+        return json::parse(in);
+    }
+    void Write(const std::string& file, const std::string& text) const { std::ofstream(Data() / file) << text; }
+    void Edit(const std::string& file, const std::function<void(json&)>& change) const {
+        json document = Read(file);
+        change(document);
+        Write(file, document.dump(2));
+    }
+    json RunReport(std::vector<std::string> arguments) const {
+        const std::string reportFile = (folder / "report.json").string();
+        arguments.insert(arguments.end(), {"--headless", "--data", Data().string(), "--prefs", Prefs(), "--report", reportFile});
+        const GameRun run = RunGame(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::ifstream in(reportFile);
+        return json::parse(in);
+    }
+
+    fs::path folder;
+};
+
+TEST_F(GameDataTest, ShippedDataIsValid) {
+    const GameRun run = RunGame({"--validate", "--data", Data().string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(const GameDataTest&)> breakData;
+    std::string expected;  // a line of the report
+};
+
+class BrokenDataTest : public GameDataTest, public testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenDataTest, IsReportedWithFilePathAndReasonAndTheGameDoesNotStart) {
+    GetParam().breakData(*this);
+    const std::string expected = (Data() / GetParam().expected).generic_string();
+    const GameRun validation = RunGame({"--validate", "--data", Data().string()});
+    EXPECT_EQ(validation.exitCode, 1) << validation.output;
+    EXPECT_NE(validation.output.find(expected), std::string::npos) << "expected: " << expected << "\n" << validation.output;
+
+    const GameRun game = RunGame({"--headless", "--frames", "5", "--data", Data().string(), "--prefs", Prefs()});
+    EXPECT_EQ(game.exitCode, 1) << game.output;
+    EXPECT_NE(game.output.find(expected), std::string::npos) << game.output;
+    EXPECT_NE(game.output.find("the game does not start"), std::string::npos) << game.output;
+}
+
+auto LevelComponent(json& level) -> json& { return level["root"]["components"][0]; }
+auto Controllers(json& main) -> json& { return main["objects"][0]["components"]; }
+
+const BrokenCase brokenCases[] = {
+    {"MalformedJson", [](const auto& t) { t.Write("levels/farm_1.json", "{ \"root\": { \"name\": \"farm_1\", }"); },
+     "levels/farm_1.json: /: malformed JSON: parse error at line 1"},
+    {"UnknownComponentType",
+     [](const auto& t) { t.Edit("levels/farm_2.json", [](json& d) { LevelComponent(d)["type"] = "Levle"; }); },
+     "levels/farm_2.json: /root/components/0/type: unknown component type 'Levle'"},
+    {"WrongFieldType",
+     [](const auto& t) { t.Edit("levels/farm_2.json", [](json& d) { LevelComponent(d)["scoreRequirement"] = "five"; }); },
+     "levels/farm_2.json: /root/components/0/scoreRequirement: expected an integer"},
+    {"MisspelledField",
+     [](const auto& t) { t.Edit("levels/farm_2.json", [](json& d) { LevelComponent(d)["scoreRequirment"] = 5; }); },
+     "levels/farm_2.json: /root/components/0/scoreRequirment: no such setting"},
+    {"DanglingReference",
+     [](const auto& t) {
+         t.Edit("levels/farm_3.json", [](json& d) { LevelComponent(d)["nextLevelArea"] = "farm_3/Nowhere"; });
+     },
+     "levels/farm_3.json: /root/components/0/nextLevelArea: no object 'farm_3/Nowhere' in this file"},
+    {"MissingAssetFile",
+     [](const auto& t) {
+         t.Edit("main.json", [](json& d) { Controllers(d)[1]["levelTemplates"][2] = "levels/farm_9.json"; });
+     },
+     "main.json: /objects/0/components/1/levelTemplates/2: no data file 'levels/farm_9.json'"},
+    {"EmptyLoopingList",
+     [](const auto& t) { t.Edit("main.json", [](json& d) { Controllers(d)[1]["levelTemplates"] = json::array(); }); },
+     "main.json: /objects/0/components/1/levelTemplates: is empty"},
+    {"AlwaysCreatedIndexOutsideTheLists",
+     [](const auto& t) { t.Edit("main.json", [](json& d) { Controllers(d)[1]["alwaysCreatedIndex"] = 5; }); },
+     "main.json: /objects/0/components/1/alwaysCreatedIndex: 5 is outside the 5 level templates"},
+    {"StatTableListTooShort",
+     [](const auto& t) {
+         t.Edit("main.json", [](json& d) { Controllers(d)[2]["speedUpgradeValueStorages"].erase(2); });
+     },
+     "main.json: /objects/0/components/2/speedUpgradeValueStorages: no table for per-level data index 2"},
+    {"EmptyUpgradeTable",
+     [](const auto& t) { t.Edit("tables/capacity_1.json", [](json& d) { d["elements"] = json::array(); }); },
+     "tables/capacity_1.json: /elements: an upgrade table needs at least one level"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenDataTest, testing::ValuesIn(brokenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameDataTest, StartUpRunsTheLevelChainAndTheStoreKeepsTheLevel) {
+    const json first = RunReport({"--frames", "60", "--command", "TestLevels"});
+    // TestLevels advances at once and then every 0.25 s: four times within the first second.
+    EXPECT_EQ(first["frames"], 60);
+    EXPECT_NEAR(first["seconds"].get<double>(), 1.0, 1e-6);
+    EXPECT_EQ(first["levelIndexRaw"], 4);
+
+    const json second = RunReport({"--frames", "2"});
+    EXPECT_EQ(second["levelIndexRaw"], 4) << "the second run starts from the stored level";
+    EXPECT_EQ(second["score"], 0);
+    EXPECT_EQ(second["scoreRequirement"], 8) << "raw index 4 is the third looping level, farm_3";
+    EXPECT_EQ(second["gold"], 0);
+    EXPECT_EQ(second["stats"], (json{{"BeamRadius", 0}, {"Speed", 0}, {"Capacity", 0}, {"GrabSpeed", 0}}));
+}
+
+TEST_F(GameDataTest, DeveloperCommandsRunAfterStartUp) {
+    const GameRun run = RunGame({"--headless", "--frames", "3", "--data", Data().string(), "--prefs", Prefs(),
+                                 "--command", "AddGoldTest", "--command", "WinLevel"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const json report = RunReport({"--frames", "1"});
+    EXPECT_EQ(report["gold"], 100000);
+
+    const GameRun unknown = RunGame({"--headless", "--command", "FlyToTheMoon"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.output.find("unknown developer command 'FlyToTheMoon'; known: AddGoldTest,"), std::string::npos)
+        << unknown.output;
+}
+
+}  // namespace
