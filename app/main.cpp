@@ -45,16 +45,9 @@ int main(int argc, char** argv) {
     library->Get<platform::SceneTemplate>(game::MAIN_SCENE_FILE)->LoadInto(engine.GetScene());
 
     // Developer commands run once start-up is over, that is after the first frame.
-    platform::RunSummary summary;
-    if (!options.frames || *options.frames > 0) {
-        summary = platform::RunHeadless(engine, 1, stopRequested);
+    const platform::RunSummary summary = platform::RunHeadless(engine, options.frames, stopRequested, [&options] {
         for (const auto& command : options.commands) platform::DeveloperCommands::Run(command);
-        const auto rest = platform::RunHeadless(
-            engine, options.frames ? std::optional<std::int64_t>(*options.frames - 1) : std::nullopt, stopRequested);
-        summary.frames += rest.frames;
-        summary.simulatedSeconds += rest.simulatedSeconds;
-        summary.wallSeconds += rest.wallSeconds;
-    }
+    });
     platform::Log::Info("Ran {0} frames: {1:.3f} s simulated, {2:.3f} s wall time", summary.frames,
                         summary.simulatedSeconds, summary.wallSeconds);
     if (options.report && !game::WriteRunReport(*options.report, summary)) return 1;

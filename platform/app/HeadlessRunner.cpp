@@ -8,7 +8,8 @@ namespace {
 constexpr int DEFAULT_PACED_FRAME_RATE = 60;
 }
 
-RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const std::atomic<bool>& stop) {
+RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const std::atomic<bool>& stop,
+                       const std::function<void()>& afterFirstFrame) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const double startTime = engine.GetTime().time;
@@ -17,6 +18,7 @@ RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const
     while (!stop.load(std::memory_order_relaxed) && (!frames || summary.frames < *frames)) {
         engine.RunFrame(Time::HEADLESS_DELTA_TIME);
         ++summary.frames;
+        if (summary.frames == 1 && afterFirstFrame) afterFirstFrame();
         if (!frames) {
             const int rate = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate
                                                                    : DEFAULT_PACED_FRAME_RATE;

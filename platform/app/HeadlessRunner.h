@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -16,7 +17,9 @@ struct RunSummary {
 };
 
 // With a frame count the frames run back to back, as fast as the machine allows. Without one
-// the run lasts until `stop` is set, paced to the engine's target frame rate.
-RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const std::atomic<bool>& stop);
+// the run lasts until `stop` is set, paced to the engine's target frame rate. `afterFirstFrame`
+// runs once, when start-up (the first frame) is over.
+RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const std::atomic<bool>& stop,
+                       const std::function<void()>& afterFirstFrame = {});
 
 }  // namespace platform

@@ -41,7 +41,6 @@ public:
 
     void operator()(Args... args) const { invoke_(*this, std::forward<Args>(args)...); }
     explicit operator bool() const { return invoke_ != nullptr; }
-    const void* Owner() const { return owner_; }
 
     friend bool operator==(const Callback& a, const Callback& b) {
         return a.owner_ == b.owner_ && a.invoke_ == b.invoke_ &&

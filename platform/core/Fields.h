@@ -72,28 +72,19 @@ bool AssignRef(void* ref, GameObject* object) {
     return true;
 }
 
-template <class T>
-GameObject& ObjectOf(T& target) {
-    if constexpr (std::is_same_v<T, GameObject>) return target;
-    else return target.GetGameObject();
-}
-
 // What a visitor needs to fill a Ref<T> from a found object: try to point it there.
 struct RefSlot {
     void* ref;
     std::string_view targetType;
     bool (*assign)(void* ref, GameObject* object);  // false: the object has no such component
-    GameObject* (*current)(const void* ref);
 };
 struct AssetSlot {
     void* ref;
     std::string_view targetType;
     bool (*assign)(void* ref, const std::shared_ptr<DataAsset>& asset);  // false: wrong type
-    const DataAsset* (*current)(const void* ref);
 };
 struct ListSlot {
     void* list;
-    std::size_t (*size)(const void* list);
     void (*resize)(void* list, std::size_t size);
     void (*visitElement)(FieldVisitor& visitor, void* list, std::size_t index);
 };
@@ -104,7 +95,6 @@ struct RecordSlot {
 struct EnumSlot {
     void* value;
     std::span<const char* const> names;
-    std::int32_t (*get)(const void* value);
     void (*set)(void* value, std::int32_t number);
 };
 
@@ -138,14 +128,10 @@ void FieldVisitor::operator()(std::string_view name, T& value) {
     using namespace fields;
     if constexpr (std::is_enum_v<T>) {
         Field(name, EnumSlot{&value, std::span<const char* const>(EnumNames<T>.data(), EnumNames<T>.size()),
-                             [](const void* v) { return static_cast<std::int32_t>(*static_cast<const T*>(v)); },
                              [](void* v, std::int32_t n) { *static_cast<T*>(v) = static_cast<T>(n); }});
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
-        Field(name, RefSlot{&value, TypeName<Target>(), &AssignRef<Target>, [](const void* r) -> GameObject* {
-                                auto* target = static_cast<const Ref<Target>*>(r)->Get();
-                                return target ? &ObjectOf(*target) : nullptr;
-                            }});
+        Field(name, RefSlot{&value, TypeName<Target>(), &AssignRef<Target>});
     } else if constexpr (IsAssetRef<T>::value) {
         using Target = typename IsAssetRef<T>::Target;
         Field(name, AssetSlot{&value, TypeName<Target>(),
@@ -154,13 +140,9 @@ void FieldVisitor::operator()(std::string_view name, T& value) {
                                   if (asset && !typed) return false;
                                   *static_cast<std::shared_ptr<Target>*>(r) = std::move(typed);
                                   return true;
-                              },
-                              [](const void* r) -> const DataAsset* {
-                                  return static_cast<const std::shared_ptr<Target>*>(r)->get();
                               }});
     } else if constexpr (IsVector<T>::value) {
-        Field(name, ListSlot{&value, [](const void* l) { return static_cast<const T*>(l)->size(); },
-                             [](void* l, std::size_t n) { static_cast<T*>(l)->resize(n); },
+        Field(name, ListSlot{&value, [](void* l, std::size_t n) { static_cast<T*>(l)->resize(n); },
                              [](FieldVisitor& v, void* l, std::size_t i) { v("", (*static_cast<T*>(l))[i]); }});
     } else if constexpr (HasFields<T>) {
         Field(name, RecordSlot{&value, [](FieldVisitor& v, void* r) { T::Fields(v, *static_cast<T*>(r)); }});

@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 namespace platform {
@@ -43,10 +42,6 @@ class TypeRegistry {
 public:
     static const ComponentType* FindComponent(std::string_view name);
     static const AssetType* FindAsset(std::string_view name);
-    // The registered type of a live component, or null.
-    static const ComponentType* TypeOf(const Component& component);
-    static std::vector<std::string> ComponentNames();
-    static std::vector<std::string> AssetNames();
 
     template <class T>
     static bool AddComponent(std::string name) {
@@ -56,8 +51,7 @@ public:
                           },
                           [](const Component& component, DataIssues& issues) {
                               if constexpr (HasDataCheck<T>) static_cast<const T&>(component).CheckData(issues);
-                          }},
-            typeid(T));
+                          }});
         return true;
     }
 
@@ -74,7 +68,7 @@ public:
     }
 
 private:
-    static void Add(ComponentType type, const std::type_info& cppType);
+    static void Add(ComponentType type);
     static void Add(AssetType type);
 };
 
