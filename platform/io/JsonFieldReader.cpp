@@ -45,12 +45,18 @@ void JsonFieldReader::Fail(const std::string& path, std::string reason) {
     context_.report->Add({context_.file, path, std::move(reason)});
 }
 
-void JsonFieldReader::Field(std::string_view name, bool& value) {
+template <class T>
+void JsonFieldReader::ReadPlain(std::string_view name, T& value, bool (json::*isKind)() const noexcept,
+                                const char* expected) {
     std::string path;
     const json* found = Find(name, path);
     if (!found) return;
-    if (found->is_boolean()) value = found->get<bool>();
-    else Fail(path, "expected true or false");
+    if ((found->*isKind)()) value = found->get<T>();
+    else Fail(path, expected);
+}
+
+void JsonFieldReader::Field(std::string_view name, bool& value) {
+    ReadPlain(name, value, &json::is_boolean, "expected true or false");
 }
 
 void JsonFieldReader::Field(std::string_view name, std::int32_t& value) {
@@ -66,19 +72,11 @@ void JsonFieldReader::Field(std::string_view name, std::int32_t& value) {
 }
 
 void JsonFieldReader::Field(std::string_view name, float& value) {
-    std::string path;
-    const json* found = Find(name, path);
-    if (!found) return;
-    if (found->is_number()) value = found->get<float>();
-    else Fail(path, "expected a number");
+    ReadPlain(name, value, &json::is_number, "expected a number");
 }
 
 void JsonFieldReader::Field(std::string_view name, std::string& value) {
-    std::string path;
-    const json* found = Find(name, path);
-    if (!found) return;
-    if (found->is_string()) value = found->get<std::string>();
-    else Fail(path, "expected text");
+    ReadPlain(name, value, &json::is_string, "expected text");
 }
 
 bool JsonFieldReader::ReadNumbers(const json& value, float* out, std::size_t count) {

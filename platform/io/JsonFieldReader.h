@@ -59,6 +59,9 @@ private:
     // The value a field names (the current value itself for an empty name), or null if absent.
     const nlohmann::json* Find(std::string_view name, std::string& path);
     void Fail(const std::string& path, std::string reason);
+    template <class T>
+    void ReadPlain(std::string_view name, T& value, bool (nlohmann::json::*isKind)() const noexcept,
+                   const char* expected);
     bool ReadNumbers(const nlohmann::json& value, float* out, std::size_t count);
     void ReportUnknownKeys(const Frame& frame);
 
