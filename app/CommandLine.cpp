@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* USAGE =
     "Usage: herdlift [--headless] [--frames N] [--prefs PATH] [--data DIR] [--validate]\n"
-    "                [--command NAME]... [--report FILE]\n"
+    "                [--command NAME]... [--report FILE] [--seed N] [--input FILE]\n"
     "Run 'herdlift --help' for all options.\n";
 
 }  // namespace
@@ -46,6 +46,10 @@ std::variant<LaunchOptions, EarlyExit> ParseCommandLine(int argc, const char* co
         ->expected(1)
         ->take_all();
     cli.add_option("--report", options.report, "Write a JSON summary of the run to FILE when it ends");
+    cli.add_option("--input", options.input,
+                   "Play the pointer and key events of FILE, one a line: 'T press X Y', 'T move X Y', 'T release', "
+                   "'T key NAME' (T in seconds from the start, X and Y in pixels of the 540x960 screen)");
+    cli.add_option("--seed", options.seed, "Seed of the global random source, 0 to 4294967295 (default: a fixed one)");
 
     try {
         cli.parse(argc, argv);

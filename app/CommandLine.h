@@ -18,6 +18,8 @@ struct LaunchOptions {
     std::filesystem::path data;                     // the data folder the game runs on
     std::vector<std::string> commands;              // developer commands to run after start-up
     std::optional<std::filesystem::path> report;    // where to write the run report
+    std::optional<std::filesystem::path> input;     // pointer and key events to play, one a line
+    std::optional<std::uint32_t> seed;              // seed of the global random source; a fixed one by default
 };
 
 // Exit code of a run that ends while the command line is read: 0 after --help, 2 on bad arguments.

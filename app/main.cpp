@@ -7,6 +7,7 @@
 #include "platform/app/HeadlessRunner.h"
 #include "platform/core/DeveloperCommands.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/io/Log.h"
 
 #include <atomic>
@@ -38,16 +39,28 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::optional<platform::InputScript> input;
+    if (options.input) {
+        auto loaded = platform::InputScript::Load(*options.input);
+        if (const auto* error = std::get_if<platform::InputScriptError>(&loaded)) {
+            std::cerr << error->message << "\nThe input script has a problem; the game does not start.\n";
+            return 1;
+        }
+        input = std::move(std::get<platform::InputScript>(loaded));
+    }
+
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
     platform::Engine engine{platform::OpenPreferencesFile(options.prefs.value_or(platform::DefaultPreferencesPath()))};
+    // After the engine (which restores the default seed) and before anything of the scene draws.
+    if (options.seed) platform::Random::Seed(*options.seed);
     library->Get<platform::SceneTemplate>(game::MAIN_SCENE_FILE)->LoadInto(engine.GetScene());
 
     // Developer commands run once start-up is over, that is after the first frame.
     const platform::RunSummary summary = platform::RunHeadless(engine, options.frames, stopRequested, [&options] {
         for (const auto& command : options.commands) platform::DeveloperCommands::Run(command);
-    });
+    }, input ? &*input : nullptr);
     platform::Log::Info("Ran {0} frames: {1:.3f} s simulated, {2:.3f} s wall time", summary.frames,
                         summary.simulatedSeconds, summary.wallSeconds);
     if (options.report && !game::WriteRunReport(*options.report, summary)) return 1;

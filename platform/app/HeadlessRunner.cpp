@@ -9,11 +9,12 @@ constexpr int DEFAULT_PACED_FRAME_RATE = 60;
 }
 
 RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const std::atomic<bool>& stop,
-                       const std::function<void()>& afterFirstFrame) {
+                       const std::function<void()>& afterFirstFrame, const InputScript* input) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const double startTime = engine.GetTime().time;
     auto nextFrame = start;
+    if (input) input->QueueInto(engine.GetInput(), startTime);
     RunSummary summary;
     while (!stop.load(std::memory_order_relaxed) && (!frames || summary.frames < *frames)) {
         engine.RunFrame(Time::HEADLESS_DELTA_TIME);

@@ -1,6 +1,7 @@
 // Runs frames without a window: a fixed frame time of 1/60 s, so every run is deterministic.
 #pragma once
 
+#include "platform/app/InputScript.h"
 #include "platform/core/Engine.h"
 
 #include <atomic>
@@ -18,8 +19,9 @@ struct RunSummary {
 
 // With a frame count the frames run back to back, as fast as the machine allows. Without one
 // the run lasts until `stop` is set, paced to the engine's target frame rate. `afterFirstFrame`
-// runs once, when start-up (the first frame) is over.
+// runs once, when start-up (the first frame) is over. The events of `input`, if given, reach the
+// game at their times, counted from the start of the run.
 RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const std::atomic<bool>& stop,
-                       const std::function<void()>& afterFirstFrame = {});
+                       const std::function<void()>& afterFirstFrame = {}, const InputScript* input = nullptr);
 
 }  // namespace platform

@@ -7,11 +7,21 @@
 //   FixedUpdate  on every physics step
 //   Update       every frame
 //   LateUpdate   every frame, after the frame's routines have resumed
+//   OnTriggerEnter/Stay/Exit(other)
+//                after the physics step's simulation, for each trigger contact of a collider of
+//                its object: Enter in the step the two begin to overlap, Stay in every later step
+//                they still do, Exit in the step they part; `other` is the other collider
+//   OnCollisionEnter/Stay/Exit(collision)
+//                likewise for two solid colliders touching; `collision` names the other body
 //   OnDisable    when it or its object is disabled/deactivated, and before OnDestroy
 //   OnDestroy    when destroyed (only if it had been awoken)
 //
 // The whole frame is laid out once, in Engine::RunFrame. Deactivating the object stops the
-// routines of its components; disabling only the component does not.
+// routines of its components; disabling only the component does not. Physics notices reach only
+// enabled components of active objects that are not being destroyed. A collider that leaves the
+// physics world (disabled, its object deactivated or destroyed) ends its contacts at once: both
+// sides get their Exit inside that call, as far as they can still receive one, so no contact is
+// left behind to report to a freed component (see PhysicsWorld.h).
 #pragma once
 
 #include "platform/core/Object.h"
@@ -19,10 +29,13 @@
 
 namespace platform {
 
+class Collider;
 class GameObject;
+class PhysicsWorld;
 class Transform;
 class Scene;
 class Engine;
+struct Collision;
 struct Time;
 
 class Component : public Object {
@@ -61,9 +74,17 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
 private:
     friend class GameObject;
     friend class Scene;
+    friend class PhysicsWorld;  // delivers the physics notices
 
     // Lifecycle bookkeeping, driven by GameObject and Scene only.
     void RunAwake();

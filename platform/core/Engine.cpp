@@ -13,6 +13,7 @@ Engine* current = nullptr;
 Engine::Engine(std::unique_ptr<PreferencesStore> preferences)
     : preferences_(preferences ? std::move(preferences) : CreateMemoryPreferencesStore()),
       routines_(time_),
+      tweens_(time_),
       scene_(*this) {
     assert(current == nullptr && "only one engine at a time");
     ClassState::ResetAll();
@@ -27,6 +28,11 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return current; }
 
+void Engine::SetScreenSize(int width, int height) {
+    screenWidth_ = std::max(width, 1);
+    screenHeight_ = std::max(height, 1);
+}
+
 // The frame, in order. Every hook of the game runs at one of these points; see Component.h.
 void Engine::RunFrame(float deltaTime) {
     // 1. Time advances.
@@ -38,14 +44,18 @@ void Engine::RunFrame(float deltaTime) {
     // 2. As many physics steps as the accumulated time allows.
     RunFixedSteps();
 
-    // 3. Input: pointer events and keys reach the canvas here once the input system exists.
+    // 3. Input: the events that are due reach the canvas elements, before Update, so that this
+    //    frame's Update sees this frame's presses and keys.
+    input_.RunFrame(time_);
 
     // 4. Start of components that have not started, then Update.
     scene_.StartPending();
     scene_.Update();
 
-    // 5. Tweens advance here once the tween engine exists (before routines, so that a tween
-    //    and a wait of the same length end in the same frame, the tween first).
+    // 5. Tweens advance. Before the routines resume, so that a tween and a WaitForSeconds of the
+    //    same length, begun together, end in the same frame with the tween first: a routine that
+    //    waits out a tween finds it completed.
+    tweens_.Update();
 
     // 6. Routines waiting for the next frame or for seconds.
     routines_.ResumeFrame();
@@ -73,6 +83,11 @@ void Engine::RunFixedSteps() {
 
         scene_.StartPending();
         scene_.FixedUpdate();
+        // Physics after FixedUpdate, so that its moves and velocities count in this step; the
+        // notices after the simulation, so that they tell of this step's contacts; routines
+        // waiting for the physics step last, so that they see the step and its notices done.
+        physics_.Simulate(time_.fixedDeltaTime);
+        physics_.SendContactNotices();
         routines_.ResumeFixedStep();
     }
     time_.inFixedStep = false;

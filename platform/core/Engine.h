@@ -1,11 +1,15 @@
-// Engine: owns the clock, the routines, the preferences store and the scene, and runs frames.
+// Engine: owns the clock, the routines, the tweens, the physics world, the preferences store and
+// the scene, and runs frames.
 // One engine exists at a time; class-level state of game types is reset when it is created.
 #pragma once
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/io/PreferencesStore.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/routine/RoutineScheduler.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/Input.h"
 
 #include <memory>
 
@@ -26,7 +30,18 @@ public:
     Scene& GetScene() { return scene_; }
     const Time& GetTime() const { return time_; }
     RoutineScheduler& Routines() { return routines_; }
+    TweenManager& Tweens() { return tweens_; }
+    PhysicsWorld& Physics() { return physics_; }
     PreferencesStore& Preferences() { return *preferences_; }
+    Input& GetInput() { return input_; }
+
+    // The screen in pixels: a portrait phone's 540x960 until a window reports its own size.
+    static constexpr int DEFAULT_SCREEN_WIDTH = 540;
+    static constexpr int DEFAULT_SCREEN_HEIGHT = 960;
+    int ScreenWidth() const { return screenWidth_; }
+    int ScreenHeight() const { return screenHeight_; }
+    // Sizes below one pixel are taken as one.
+    void SetScreenSize(int width, int height);
 
     void SetTargetFrameRate(int framesPerSecond) { time_.targetFrameRate = framesPerSecond; }
 
@@ -39,6 +54,11 @@ private:
     Time time_;
     std::unique_ptr<PreferencesStore> preferences_;
     RoutineScheduler routines_;
+    TweenManager tweens_;
+    PhysicsWorld physics_;  // before the scene: colliders leave it while the scene is torn down
+    Input input_;
+    int screenWidth_ = DEFAULT_SCREEN_WIDTH;
+    int screenHeight_ = DEFAULT_SCREEN_HEIGHT;
     double fixedBacklog_ = 0;  // frame time not yet covered by physics steps
     Scene scene_;              // last, so it is torn down while everything else still works
 };

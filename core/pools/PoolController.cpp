@@ -1,0 +1,45 @@
+#include "core/pools/PoolController.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+
+#include <fmt/format.h>
+
+namespace D_Framework {
+
+void PoolController::InitializePool() {
+    for (const PoolItem& item : itemsToPool) AddPool(item, item.parent.Get());
+}
+
+platform::GameObject* PoolController::GetPooledElement(
+    PooledObjectType pooledObjectType, const std::function<void(platform::GameObject*)>& pooledItemAction) {
+    const auto index = static_cast<std::int32_t>(pooledObjectType);
+    if (index < 0 || static_cast<std::size_t>(index) >= pooledObjectsList.size()) return nullptr;
+    platform::GameObject* element = GetPooledObject(index);
+    if (pooledItemAction) pooledItemAction(element);
+    return element;
+}
+
+void PoolController::DisableAllPooledElements(PooledObjectType pooledObjectType) {
+    ResetElements(static_cast<std::int32_t>(pooledObjectType));
+}
+
+void PoolController::CheckData(platform::DataIssues& issues) const {
+    // Callers take a hand-out for granted, so every type needs its pool.
+    if (itemsToPool.size() < POOLED_OBJECT_TYPE_COUNT)
+        issues.Error("itemsToPool", fmt::format("lists {0} pools, but every one of the {1} pooled object types needs "
+                                                "its own, in type order (Dust, GrabProgressBar, CashBlock, MoneyPopup)",
+                                                itemsToPool.size(), POOLED_OBJECT_TYPE_COUNT));
+    for (std::size_t i = 0; i < itemsToPool.size(); ++i) {
+        const PoolItem& item = itemsToPool[i];
+        if (!item.pooledObject) issues.Error(fmt::format("itemsToPool/{0}/pooledObject", i), "no template given");
+        if (item.pooledAmount < 0)
+            issues.Error(fmt::format("itemsToPool/{0}/pooledAmount", i),
+                         fmt::format("{0} copies: the amount cannot be negative", item.pooledAmount));
+    }
+}
+
+REGISTER_COMPONENT(PoolController);
+
+}  // namespace D_Framework

@@ -1,0 +1,46 @@
+// InputScript: pointer and key events for a headless run, read from a text file (--input FILE),
+// one event a line:
+//
+//     # comment; blank lines are skipped too
+//     0.5  press 270 700     seconds from the start, then X and Y in pixels of the portrait
+//     0.6  move  300 650     540x960 screen, origin at the top left
+//     1.2  release
+//     2    key space         a key name
+//
+// Times may not go backwards; a press must be released before the next press. Each event reaches
+// the game in the first frame whose time reaches it.
+#pragma once
+
+#include "platform/ui/Input.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+struct InputScriptError {
+    std::string message;  // "FILE:LINE: reason"
+};
+
+class InputScript {
+public:
+    static constexpr float SCREEN_WIDTH = 540;
+    static constexpr float SCREEN_HEIGHT = 960;
+
+    // Stops at the first malformed line.
+    static std::variant<InputScript, InputScriptError> Parse(std::string_view text, std::string_view fileName);
+    static std::variant<InputScript, InputScriptError> Load(const std::filesystem::path& path);
+
+    // Times in seconds from the start of the run.
+    const std::vector<InputEvent>& Events() const { return events_; }
+    // Hands every event to the input, its time counted from `startTime` (game time).
+    void QueueInto(Input& input, double startTime) const;
+
+private:
+    std::vector<InputEvent> events_;
+};
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace platform {
+
+bool Button::IsInteractable() const { return interactable && CanvasGroup::StateAt(GetGameObject()).interactable; }
+
+void Button::OnPointerClick(const PointerEventData&) {
+    if (IsActiveAndEnabled() && IsInteractable()) OnClick.Invoke();
+}
+
+REGISTER_COMPONENT(Button);
+
+}  // namespace platform

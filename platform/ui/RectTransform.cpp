@@ -1,0 +1,120 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+Vec2 ScreenSize(const Engine& engine) {
+    return {static_cast<float>(engine.ScreenWidth()), static_cast<float>(engine.ScreenHeight())};
+}
+
+}  // namespace
+
+Vec2 RectLayout::FromCanvas(Vec2 canvas) const {
+    // A zero scale folds the element to its pivot; every canvas point maps there.
+    return {scale.x != 0 ? (canvas.x - offset.x) / scale.x : 0, scale.y != 0 ? (canvas.y - offset.y) / scale.y : 0};
+}
+
+Rect RectLayout::CanvasRect() const {
+    const Vec2 a = ToCanvas(rect.Min());
+    const Vec2 b = ToCanvas(rect.Max());
+    const Vec2 low = glm::min(a, b);
+    const Vec2 high = glm::max(a, b);
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+const Canvas* RectTransform::DrivingCanvas() const {
+    const Canvas* canvas = GetComponent<Canvas>();
+    return canvas && canvas->IsRootCanvas() ? canvas : nullptr;
+}
+
+Vec2 RectTransform::AnchoredPosition() const {
+    if (const Canvas* canvas = DrivingCanvas()) return canvas->Size() * 0.5f;
+    return anchoredPosition_;
+}
+void RectTransform::SetAnchoredPosition(Vec2 position) { anchoredPosition_ = position; }
+
+Vec2 RectTransform::SizeDelta() const {
+    if (const Canvas* canvas = DrivingCanvas()) return canvas->Size();
+    return sizeDelta_;
+}
+void RectTransform::SetSizeDelta(Vec2 size) { sizeDelta_ = size; }
+
+Vec2 RectTransform::Pivot() const { return DrivingCanvas() ? Vec2{0.5f} : pivot_; }
+void RectTransform::SetPivot(Vec2 pivot) { pivot_ = pivot; }
+
+Vec2 RectTransform::AnchorMin() const { return DrivingCanvas() ? Vec2{0} : anchorMin_; }
+void RectTransform::SetAnchorMin(Vec2 anchor) { anchorMin_ = anchor; }
+
+Vec2 RectTransform::AnchorMax() const { return DrivingCanvas() ? Vec2{0} : anchorMax_; }
+void RectTransform::SetAnchorMax(Vec2 anchor) { anchorMax_ = anchor; }
+
+Vec3 RectTransform::LocalScale() const { return GetTransform().LocalScale(); }
+void RectTransform::SetLocalScale(Vec3 scale) { GetTransform().SetLocalScale(scale); }
+
+Rect RectTransform::ScreenRect() const {
+    const Canvas* canvas = GetCanvas();
+    return CanvasToScreen(GetEngine(), canvas ? &canvas->RootCanvas() : nullptr, Layout().CanvasRect());
+}
+
+Vec2 RectTransform::ScreenPosition() const {
+    const Vec2 pivot = Layout().ToCanvas(Vec2{0});
+    const Canvas* canvas = GetCanvas();
+    if (!canvas) return {pivot.x, static_cast<float>(GetEngine().ScreenHeight()) - pivot.y};
+    return canvas->CanvasToScreen(pivot);
+}
+
+Vec2 RectTransform::ScreenToLocal(Vec2 screen) const {
+    const Canvas* canvas = GetCanvas();
+    const Vec2 point = canvas ? canvas->ScreenToCanvas(screen)
+                              : Vec2{screen.x, static_cast<float>(GetEngine().ScreenHeight()) - screen.y};
+    return Layout().FromCanvas(point);
+}
+
+Canvas* RectTransform::GetCanvas() const { return Canvas::Of(GetGameObject()); }
+
+RectLayout RectTransform::LayoutOf(const GameObject& object) {
+    const Engine& engine = object.GetScene().GetEngine();
+    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsRootCanvas())
+        return RootLayout(engine, canvas);
+    const Transform* parent = object.GetTransform().Parent();
+    const RectLayout parentLayout = parent ? LayoutOf(parent->GetGameObject()) : RootLayout(engine, nullptr);
+    const RectTransform* own = object.GetComponent<RectTransform>();
+    return own ? ChildLayout(parentLayout, *own) : parentLayout;
+}
+
+RectLayout RectTransform::RootLayout(const Engine& engine, const Canvas* canvas) {
+    const Vec2 size = canvas ? canvas->Size() : ScreenSize(engine);
+    return {Rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}, Vec2{1}, size * 0.5f};
+}
+
+RectLayout RectTransform::ChildLayout(const RectLayout& parent, const RectTransform& child) {
+    const Vec2 parentMin = parent.rect.Min();
+    const Vec2 parentSize = parent.rect.Size();
+    const Vec2 anchorLow = parentMin + child.anchorMin_ * parentSize;
+    const Vec2 anchorHigh = parentMin + child.anchorMax_ * parentSize;
+    const Vec2 size = anchorHigh - anchorLow + child.sizeDelta_;
+    const Vec2 pivotInParent = anchorLow + (anchorHigh - anchorLow) * child.pivot_ + child.anchoredPosition_;
+    const Vec3 scale = child.GetTransform().LocalScale();
+    return {Rect{-child.pivot_.x * size.x, -child.pivot_.y * size.y, size.x, size.y},
+            parent.scale * Vec2{scale.x, scale.y}, parent.ToCanvas(pivotInParent)};
+}
+
+Rect RectTransform::CanvasToScreen(const Engine& engine, const Canvas* rootCanvas, const Rect& canvasRect) {
+    const float scale = rootCanvas ? rootCanvas->ScaleFactor() : 1.0f;
+    const float screenHeight = static_cast<float>(engine.ScreenHeight());
+    return {canvasRect.x * scale, screenHeight - (canvasRect.y + canvasRect.height) * scale, canvasRect.width * scale,
+            canvasRect.height * scale};
+}
+
+REGISTER_COMPONENT(RectTransform);
+
+}  // namespace platform
