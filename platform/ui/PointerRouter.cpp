@@ -82,15 +82,13 @@ PointerRouter::Kind PointerRouter::KindOf(const Component& component) {
     for (const auto& [known, kind] : kinds_)
         if (known == &type) return kind;
     Kind kind = Kind::Other;
-    if (type == typeid(Transform))
-        kind = Kind::Other;
-    else if (type == typeid(RectTransform))
+    if (type == typeid(RectTransform)) {
         kind = Kind::Rect;
-    else if (type == typeid(Canvas))
+    } else if (type == typeid(Canvas)) {
         kind = Kind::Canvas;
-    else if (type == typeid(CanvasGroup))
+    } else if (type == typeid(CanvasGroup)) {
         kind = Kind::Group;
-    else {
+    } else if (type != typeid(Transform)) {
         const bool handler = dynamic_cast<const IPointerHandler*>(&component) != nullptr;
         const bool graphic = dynamic_cast<const Graphic*>(&component) != nullptr;
         kind = handler ? (graphic ? Kind::HandlerAndGraphic : Kind::Handler) : (graphic ? Kind::Graphic : Kind::Other);
@@ -124,7 +122,7 @@ PointerRouter::ElementInfo PointerRouter::Classify(const GameObject& object) {
         if (kind == Kind::Handler || kind == Kind::HandlerAndGraphic) handler = true;
         if (kind == Kind::Graphic || kind == Kind::HandlerAndGraphic) {
             graphics = true;
-            // Graphic is a plain base here, so a static_cast finds it.
+            // Graphic derives from Component without virtual bases: a static_cast reaches it.
             raycastTarget = raycastTarget || static_cast<const Graphic&>(component).raycastTarget;
         }
     }
