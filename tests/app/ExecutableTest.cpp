@@ -33,6 +33,8 @@ TEST_F(ExecutableTest, BadArgumentsPrintUsageAndExitWith2) {
         {"--frames", "-3"},
         {"--frames", "many"},
         {"--frames"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
     };
     for (const auto& arguments : cases) {
         const GameRun run = RunGame(arguments);
