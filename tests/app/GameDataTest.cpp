@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -60,6 +61,7 @@ struct BrokenCase {
     std::function<void(const GameDataTest&)> breakData;
     std::string expected;  // a line of the report
 };
+void PrintTo(const BrokenCase& broken, std::ostream* out) { *out << broken.name; }
 
 class BrokenDataTest : public GameDataTest, public testing::WithParamInterface<BrokenCase> {};
 
