@@ -3,13 +3,8 @@
 // Singleton<T>, it reads as gone from the moment it is disabled, not only once destroyed.
 #pragma once
 
+#include "core/SingletonSlot.h"
 #include "core/pools/PoolingObjectBase.h"
-#include "platform/core/ClassState.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/TypeName.h"
-
-#include <string>
 
 namespace D_Framework {
 
@@ -17,56 +12,21 @@ template <class T>
 class PoolingSingleton : public PoolingObjectBase {
 public:
     // The registered T; null for good once it was disabled.
-    static T* Instance() {
-        EnsureResettable();
-        if (isDestroyed) return nullptr;
-        platform::Engine* engine = platform::Engine::Current();
-        if (!engine) return nullptr;
-        if (!instance) instance = engine->GetScene().template FindComponent<T>();
-        if (!instance) {
-            platform::GameObject& object = engine->GetScene().CreateObject(std::string(platform::TypeName<T>()));
-            T& created = object.template AddComponent<T>();  // its creation step registers it
-            if (!instance) instance = &created;
-        }
-        return instance.Get();
-    }
+    static T* Instance() { return SingletonSlot<T>::Instance(); }
 
 protected:
-    // Registers this component, or removes its object when another T is registered already (a
-    // component that a lookup registered before its own creation step is no duplicate). Then
-    // the pools are built in either case.
+    // Registers this component, or removes its object when another T is registered already.
+    // Then the pools are built in either case.
     void Awake() override {
-        EnsureResettable();
-        T* registered = instance.Get();
-        if (registered && registered != this) {
-            GetScene().Destroy(GetGameObject());
-        } else {
-            instance = static_cast<T*>(this);
-            GetGameObject().KeepAlive();
-        }
+        SingletonSlot<T>::Register(static_cast<T&>(*this));
         PoolingObjectBase::Awake();
     }
 
     // Only the registered instance marks the type as gone: a duplicate removing itself leaves
     // the registered one reachable.
-    void OnDisable() override {
-        if (IsRegisteredInstance()) isDestroyed = true;
-    }
+    void OnDisable() override { SingletonSlot<T>::Leave(static_cast<const T&>(*this)); }
 
-    bool IsRegisteredInstance() const { return instance.Get() == this; }
-
-private:
-    static void ResetClassState() {
-        isDestroyed = false;
-        instance = {};
-    }
-    static void EnsureResettable() {
-        static const bool registered = (platform::ClassState::OnReset(&ResetClassState), true);
-        (void)registered;
-    }
-
-    static inline bool isDestroyed = false;
-    static inline platform::Ref<T> instance;
+    bool IsRegisteredInstance() const { return SingletonSlot<T>::IsRegistered(static_cast<const T&>(*this)); }
 };
 
 }  // namespace D_Framework
