@@ -6,13 +6,14 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace platform {
 
 using nlohmann::json;
 
-JsonFieldReader::JsonFieldReader(const ReadContext& context, const json& record, std::string path)
-    : context_(context) {
+JsonFieldReader::JsonFieldReader(const ReadContext& context, const json& record, std::string path) : context_(context) {
     stack_.push_back({&record, std::move(path), {}});
 }
 
@@ -51,8 +52,10 @@ void JsonFieldReader::ReadPlain(std::string_view name, T& value, bool (json::*is
     std::string path;
     const json* found = Find(name, path);
     if (!found) return;
-    if ((found->*isKind)()) value = found->get<T>();
-    else Fail(path, expected);
+    if ((found->*isKind)())
+        value = found->get<T>();
+    else
+        Fail(path, expected);
 }
 
 void JsonFieldReader::Field(std::string_view name, bool& value) {
@@ -128,36 +131,40 @@ void JsonFieldReader::Field(std::string_view name, const fields::EnumSlot& slot)
     Fail(path, fmt::format("expected one of {0}", fmt::join(slot.names, ", ")));
 }
 
-void JsonFieldReader::Field(std::string_view name, const fields::RefSlot& slot) {
-    std::string path;
+template <class Slot>
+std::optional<std::string> JsonFieldReader::FindReference(std::string_view name, std::string& path,
+                                                          std::string_view expected, const Slot& slot) {
     const json* found = Find(name, path);
-    if (!found) return;
+    if (!found) return std::nullopt;
     if (found->is_null()) {
         slot.assign(slot.ref, nullptr);
-        return;
+        return std::nullopt;
     }
-    if (!found->is_string()) return Fail(path, "expected the path of an object of this file, or null");
-    const auto target = found->get<std::string>();
+    if (!found->is_string()) {
+        Fail(path, fmt::format("expected {0}, or null", expected));
+        return std::nullopt;
+    }
+    return found->get<std::string>();
+}
+
+void JsonFieldReader::Field(std::string_view name, const fields::RefSlot& slot) {
+    std::string path;
+    const auto target = FindReference(name, path, "the path of an object of this file", slot);
+    if (!target) return;
     if (!context_.objects) return Fail(path, "a data asset cannot refer to scene objects");
-    const auto object = context_.objects->find(target);
-    if (object == context_.objects->end()) return Fail(path, fmt::format("no object '{0}' in this file", target));
+    const auto object = context_.objects->find(*target);
+    if (object == context_.objects->end()) return Fail(path, fmt::format("no object '{0}' in this file", *target));
     if (!slot.assign(slot.ref, object->second))
-        Fail(path, fmt::format("object '{0}' has no {1}", target, slot.targetType));
+        Fail(path, fmt::format("object '{0}' has no {1}", *target, slot.targetType));
 }
 
 void JsonFieldReader::Field(std::string_view name, const fields::AssetSlot& slot) {
     std::string path;
-    const json* found = Find(name, path);
-    if (!found) return;
-    if (found->is_null()) {
-        slot.assign(slot.ref, nullptr);
-        return;
-    }
-    if (!found->is_string()) return Fail(path, "expected the file name of a data asset, or null");
-    const auto fileName = found->get<std::string>();
-    const auto asset = context_.library->Find(fileName);
-    if (!asset) return Fail(path, fmt::format("no data file '{0}'", fileName));
-    if (!slot.assign(slot.ref, asset)) Fail(path, fmt::format("'{0}' is not a {1}", fileName, slot.targetType));
+    const auto fileName = FindReference(name, path, "the file name of a data asset", slot);
+    if (!fileName) return;
+    const auto asset = context_.library->Find(*fileName);
+    if (!asset) return Fail(path, fmt::format("no data file '{0}'", *fileName));
+    if (!slot.assign(slot.ref, asset)) Fail(path, fmt::format("'{0}' is not a {1}", *fileName, slot.targetType));
 }
 
 void JsonFieldReader::Field(std::string_view name, const fields::ListSlot& slot) {

@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ private:
     // The value a field names (the current value itself for an empty name), or null if absent.
     const nlohmann::json* Find(std::string_view name, std::string& path);
     void Fail(const std::string& path, std::string reason);
+    // The text a reference field holds; nothing when the field is absent, null (the slot is
+    // cleared) or not a text (reported).
+    template <class Slot>
+    std::optional<std::string> FindReference(std::string_view name, std::string& path, std::string_view expected,
+                                             const Slot& slot);
     template <class T>
     void ReadPlain(std::string_view name, T& value, bool (nlohmann::json::*isKind)() const noexcept,
                    const char* expected);
