@@ -7,28 +7,46 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace {
+
+struct OffscreenWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext glContext = nullptr;
+    std::string error;
+};
+
+OffscreenWindow Open() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return {nullptr, nullptr, SDL_GetError()};
+    OffscreenWindow opened;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    opened.window = SDL_CreateWindow("ImGuiHostTest", 0, 0, platform::Engine::DEFAULT_SCREEN_WIDTH,
+                                     platform::Engine::DEFAULT_SCREEN_HEIGHT, SDL_WINDOW_OPENGL);
+    if (opened.window) opened.glContext = SDL_GL_CreateContext(opened.window);
+    if (!opened.glContext) opened.error = SDL_GetError();
+    return opened;
+}
+
+// NOTE: one window and context for the whole run, never closed. Mesa's driver leaves part of its
+// memory behind when SDL unloads it, which the leak checker would blame on these tests; what is
+// checked here is that the host leaves nothing behind.
+const OffscreenWindow& Offscreen() {
+    static const OffscreenWindow window = Open();
+    return window;
+}
 
 class ImGuiHostTest : public EngineTest {
 protected:
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        window = SDL_CreateWindow("ImGuiHostTest", 0, 0, platform::Engine::DEFAULT_SCREEN_WIDTH,
-                                  platform::Engine::DEFAULT_SCREEN_HEIGHT, SDL_WINDOW_OPENGL);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        glContext = SDL_GL_CreateContext(window);
-        ASSERT_NE(glContext, nullptr) << SDL_GetError();
+        ASSERT_NE(Offscreen().glContext, nullptr) << Offscreen().error;
+        window = Offscreen().window;
+        glContext = Offscreen().glContext;
         glGetError = reinterpret_cast<unsigned (*)()>(SDL_GL_GetProcAddress("glGetError"));
         ASSERT_NE(glGetError, nullptr);
-    }
-    void TearDown() override {
-        if (glContext) SDL_GL_DeleteContext(glContext);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
     }
 
     SDL_Window* window = nullptr;
