@@ -13,6 +13,7 @@
 // scene data is stored.
 #pragma once
 
+#include "platform/core/DataAsset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -30,7 +31,6 @@
 
 namespace platform {
 
-class DataAsset;
 class FieldVisitor;
 
 // A data asset held by the run (tables, calculators, storages, templates); shared, never freed
@@ -72,21 +72,27 @@ bool AssignRef(void* ref, GameObject* object) {
     return true;
 }
 
+// The slots carry a getter beside each setter so that a visitor can also show what a field holds
+// (the inspector), not only fill it (loading).
+
 // What a visitor needs to fill a Ref<T> from a found object: try to point it there.
 struct RefSlot {
     void* ref;
     std::string_view targetType;
     bool (*assign)(void* ref, GameObject* object);  // false: the object has no such component
+    Object* (*get)(const void* ref);                // null when empty or destroyed
 };
 struct AssetSlot {
     void* ref;
     std::string_view targetType;
     bool (*assign)(void* ref, const std::shared_ptr<DataAsset>& asset);  // false: wrong type
+    const DataAsset* (*get)(const void* ref);
 };
 struct ListSlot {
     void* list;
     void (*resize)(void* list, std::size_t size);
     void (*visitElement)(FieldVisitor& visitor, void* list, std::size_t index);
+    std::size_t (*size)(const void* list);
 };
 struct RecordSlot {
     void* record;
@@ -96,6 +102,7 @@ struct EnumSlot {
     void* value;
     std::span<const char* const> names;
     void (*set)(void* value, std::int32_t number);
+    std::int32_t (*get)(const void* value);
 };
 
 }  // namespace fields
@@ -128,10 +135,12 @@ void FieldVisitor::operator()(std::string_view name, T& value) {
     using namespace fields;
     if constexpr (std::is_enum_v<T>) {
         Field(name, EnumSlot{&value, std::span<const char* const>(EnumNames<T>.data(), EnumNames<T>.size()),
-                             [](void* v, std::int32_t n) { *static_cast<T*>(v) = static_cast<T>(n); }});
+                             [](void* v, std::int32_t n) { *static_cast<T*>(v) = static_cast<T>(n); },
+                             [](const void* v) { return static_cast<std::int32_t>(*static_cast<const T*>(v)); }});
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
-        Field(name, RefSlot{&value, TypeName<Target>(), &AssignRef<Target>});
+        Field(name, RefSlot{&value, TypeName<Target>(), &AssignRef<Target>,
+                            [](const void* r) -> Object* { return static_cast<const T*>(r)->Get(); }});
     } else if constexpr (IsAssetRef<T>::value) {
         using Target = typename IsAssetRef<T>::Target;
         Field(name, AssetSlot{&value, TypeName<Target>(),
@@ -140,10 +149,12 @@ void FieldVisitor::operator()(std::string_view name, T& value) {
                                   if (asset && !typed) return false;
                                   *static_cast<std::shared_ptr<Target>*>(r) = std::move(typed);
                                   return true;
-                              }});
+                              },
+                              [](const void* r) -> const DataAsset* { return static_cast<const T*>(r)->get(); }});
     } else if constexpr (IsVector<T>::value) {
         Field(name, ListSlot{&value, [](void* l, std::size_t n) { static_cast<T*>(l)->resize(n); },
-                             [](FieldVisitor& v, void* l, std::size_t i) { v("", (*static_cast<T*>(l))[i]); }});
+                             [](FieldVisitor& v, void* l, std::size_t i) { v("", (*static_cast<T*>(l))[i]); },
+                             [](const void* l) { return static_cast<const T*>(l)->size(); }});
     } else if constexpr (HasFields<T>) {
         Field(name, RecordSlot{&value, [](FieldVisitor& v, void* r) { T::Fields(v, *static_cast<T*>(r)); }});
     } else {

@@ -1,6 +1,5 @@
 #include "platform/core/TypeRegistry.h"
 
-
 namespace platform {
 namespace {
 
@@ -29,6 +28,13 @@ void TypeRegistry::Add(ComponentType type) { Components().push_back(std::move(ty
 void TypeRegistry::Add(AssetType type) { Assets().push_back(std::move(type)); }
 
 const ComponentType* TypeRegistry::FindComponent(std::string_view name) { return FindByName(Components(), name); }
+
+const ComponentType* TypeRegistry::FindComponent(const Component& component) {
+    const std::type_index type = typeid(component);
+    for (const ComponentType& entry : Components())
+        if (entry.type == type) return &entry;
+    return nullptr;
+}
 
 const AssetType* TypeRegistry::FindAsset(std::string_view name) { return FindByName(Assets(), name); }
 

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace platform {
@@ -26,6 +28,7 @@ concept HasDataCheck = requires(const T& value, DataIssues& issues) { value.Chec
 
 struct ComponentType {
     std::string name;
+    std::type_index type;  // of the C++ class, to find the entry of a live component
     Component& (*add)(GameObject& object);
     void (*fields)(FieldVisitor& visitor, Component& component);
     void (*check)(const Component& component, DataIssues& issues);
@@ -41,11 +44,14 @@ struct AssetType {
 class TypeRegistry {
 public:
     static const ComponentType* FindComponent(std::string_view name);
+    // The entry of a live component's exact type, or null when its type never registered.
+    static const ComponentType* FindComponent(const Component& component);
     static const AssetType* FindAsset(std::string_view name);
 
     template <class T>
     static bool AddComponent(std::string name) {
-        Add(ComponentType{std::move(name), [](GameObject& object) -> Component& { return object.AddComponent<T>(); },
+        Add(ComponentType{std::move(name), typeid(T),
+                          [](GameObject& object) -> Component& { return object.AddComponent<T>(); },
                           [](FieldVisitor& visitor, Component& component) {
                               if constexpr (fields::HasFields<T>) T::Fields(visitor, static_cast<T&>(component));
                           },

@@ -1,6 +1,7 @@
 // The parsed form of one object of a scene-data file: its header, its components with their
 // settings (still JSON; they are read into the components when a copy is built) and its children.
-// Private to the scene-data reader.
+// Private to the scene-data reader; the developer panel shows live objects' headers through the
+// same Fields.
 #pragma once
 
 #include "platform/core/Math.h"

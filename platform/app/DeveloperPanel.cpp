@@ -1,0 +1,138 @@
+#include "platform/app/DeveloperPanel.h"
+
+#include "platform/app/FieldInspector.h"
+#include "platform/core/DeveloperCommands.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/io/StoredObject.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// Where the panel opens: the top left of a portrait screen, leaving the joystick area free.
+const ImVec2 INITIAL_POSITION{8, 8};
+const ImVec2 INITIAL_SIZE{360, 560};
+constexpr float FRAME_GRAPH_HEIGHT = 40;
+constexpr float FRAME_GRAPH_MAXIMUM_MS = 50;  // three frames at 60 fps; longer stalls are clipped
+
+}  // namespace
+
+DeveloperPanel::DeveloperPanel(Engine& engine)
+    : engine_(engine), commandNames_(DeveloperCommands::Names()), header_(std::make_unique<StoredObject>()) {}
+
+DeveloperPanel::~DeveloperPanel() = default;
+
+void DeveloperPanel::Draw() {
+    RecordFrameTime();
+    if (!visible_) return;
+    ImGui::SetNextWindowPos(INITIAL_POSITION, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(INITIAL_SIZE, ImGuiCond_FirstUseEver);
+    if (ImGui::Begin(WINDOW_TITLE, &visible_)) {
+        DrawFrameStats();
+        DrawCommands();
+        DrawSceneTree();
+    }
+    ImGui::End();
+}
+
+void DeveloperPanel::RecordFrameTime() {
+    const Time& time = engine_.GetTime();
+    if (time.frameCount == recordedFrameCount_) return;  // no frame ran since (or none yet)
+    recordedFrameCount_ = time.frameCount;
+    frameMilliseconds_[nextFrame_] = time.frameDeltaTime * 1000.0f;
+    nextFrame_ = (nextFrame_ + 1) % FRAME_HISTORY;
+    recordedFrames_ = std::min(recordedFrames_ + 1, FRAME_HISTORY);
+}
+
+void DeveloperPanel::DrawFrameStats() const {
+    const Time& time = engine_.GetTime();
+    float sum = 0;
+    for (const float milliseconds : frameMilliseconds_) sum += milliseconds;  // unrecorded ones are 0
+    const float mean = recordedFrames_ > 0 ? sum / static_cast<float>(recordedFrames_) : 0;
+    ImGui::Text("Frame time %.2f ms, %.1f fps (mean of %zu frames)", mean, mean > 0 ? 1000.0f / mean : 0.0f,
+                recordedFrames_);
+    ImGui::Text("Frame %lld, game time %.1f s", static_cast<long long>(time.frameCount), time.time);
+    ImGui::PlotLines("##frame times", frameMilliseconds_.data(), static_cast<int>(FRAME_HISTORY),
+                     static_cast<int>(nextFrame_), nullptr, 0, FRAME_GRAPH_MAXIMUM_MS, ImVec2(-1, FRAME_GRAPH_HEIGHT));
+}
+
+void DeveloperPanel::DrawCommands() const {
+    if (commandNames_.empty() || !ImGui::CollapsingHeader("Commands", ImGuiTreeNodeFlags_DefaultOpen)) return;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    for (std::size_t i = 0; i < commandNames_.size(); ++i) {
+        if (ImGui::Button(commandNames_[i].c_str())) DeveloperCommands::Run(commandNames_[i]);
+        // Buttons flow in rows: the next one goes on this line when it still fits.
+        if (i + 1 == commandNames_.size()) break;
+        const float nextWidth = ImGui::CalcTextSize(commandNames_[i + 1].c_str()).x + 2 * style.FramePadding.x;
+        if (ImGui::GetItemRectMax().x + style.ItemSpacing.x + nextWidth <= right) ImGui::SameLine();
+    }
+}
+
+void DeveloperPanel::DrawSceneTree() {
+    if (!ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) return;
+    const auto& objects = engine_.GetScene().Objects();
+    // By index, here and below: an edit may run hooks (activating an object runs its OnEnable)
+    // that create objects or components while the tree is walked.
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (!objects[i]->GetTransform().Parent()) DrawObject(*objects[i]);
+}
+
+void DeveloperPanel::DrawObject(GameObject& object) {
+    if (object.IsDestroyPending()) return;
+    const bool inactive = !object.ActiveInHierarchy();
+    if (inactive) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    // Objects and components are told apart by address: names repeat (every hen is "Hen").
+    const bool open = ImGui::TreeNodeEx(&object, ImGuiTreeNodeFlags_SpanAvailWidth, "%s", object.Name().c_str());
+    if (inactive) ImGui::PopStyleColor();
+    if (!open) return;
+    DrawHeader(object);
+    const auto& components = object.Components();
+    for (std::size_t i = 1; i < components.size(); ++i) DrawComponent(*components[i]);  // [0]: the Transform
+    const Transform& transform = object.GetTransform();
+    for (std::size_t i = 0; i < transform.ChildCount(); ++i) DrawObject(transform.GetChild(i)->GetGameObject());
+    ImGui::TreePop();
+}
+
+// The header (name, activity and the Transform's local values) goes through the same Fields list
+// that scene data reads it with.
+void DeveloperPanel::DrawHeader(GameObject& object) {
+    StoredObject& header = *header_;
+    Transform& transform = object.GetTransform();
+    header.name = object.Name();
+    header.active = object.ActiveSelf();
+    header.position = transform.LocalPosition();
+    header.rotation = transform.LocalEulerAngles();
+    header.scale = transform.LocalScale();
+    FieldInspector inspector;
+    StoredObject::Fields(inspector, header);
+    if (!inspector.Changed()) return;
+    // Only what was edited is written back: a rotation taken to Euler angles and back could move.
+    if (header.name != object.Name()) object.SetName(header.name);
+    if (header.position != transform.LocalPosition()) transform.SetLocalPosition(header.position);
+    if (header.rotation != transform.LocalEulerAngles()) transform.SetLocalEulerAngles(header.rotation);
+    if (header.scale != transform.LocalScale()) transform.SetLocalScale(header.scale);
+    if (header.active != object.ActiveSelf()) object.SetActive(header.active);
+}
+
+void DeveloperPanel::DrawComponent(Component& component) {
+    const ComponentType* type = TypeRegistry::FindComponent(component);
+    if (!ImGui::TreeNodeEx(&component, ImGuiTreeNodeFlags_SpanAvailWidth, "%s",
+                           type ? type->name.c_str() : "(unregistered)"))
+        return;
+    bool enabled = component.Enabled();
+    // "##component" keeps it apart from a setting that is itself called "enabled".
+    if (ImGui::Checkbox("enabled##component", &enabled)) component.SetEnabled(enabled);
+    if (type) {
+        FieldInspector inspector;
+        type->fields(inspector, component);
+    }
+    ImGui::TreePop();
+}
+
+}  // namespace platform
