@@ -1,7 +1,10 @@
 #include "core/Utilities.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 
 namespace D_Framework {
 
@@ -19,6 +22,27 @@ std::vector<platform::Transform*> Utilities::GetChildren(const platform::Transfo
     children.reserve(parent.ChildCount());
     for (std::size_t i = 0; i < parent.ChildCount(); ++i) children.push_back(parent.GetChild(i));
     return children;
+}
+
+void Utilities::CastRayAtMousePosition(const std::function<void(const platform::RaycastHit&)>& rayAction,
+                                       platform::LayerMask targetMask) {
+    const platform::Camera* camera = platform::Camera::Main();
+    if (!camera) return;
+    platform::Engine& engine = camera->GetEngine();
+    const platform::Ray ray = camera->ScreenPointToRay(engine.GetInput().PointerPosition());
+    if (const auto hit =
+            engine.Physics().RayCast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(), targetMask))
+        rayAction(*hit);
+}
+
+void Utilities::EnableForces(platform::RigidBody& rb) {
+    rb.isKinematic = false;
+    rb.useGravity = true;
+}
+
+void Utilities::DisableForces(platform::RigidBody& rb) {
+    rb.isKinematic = true;
+    rb.useGravity = false;
 }
 
 void Utilities::TODO() { throw NotImplementedError("The operation is not implemented."); }

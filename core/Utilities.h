@@ -1,6 +1,10 @@
 // Utilities: small static helpers of the framework: configuring an object inline (With, Apply),
-// finding children in the scene graph, a ranged random double, and TODO for calls not written yet.
+// finding children in the scene graph, a pointer ray into the physics world, switching a rigid
+// body between simulated and kinematic, a ranged random double, and TODO for calls not written
+// yet.
 #pragma once
+
+#include "platform/physics/PhysicsWorld.h"
 
 #include <cmath>
 #include <concepts>
@@ -14,8 +18,9 @@
 #include <vector>
 
 namespace platform {
+class RigidBody;
 class Transform;
-}
+}  // namespace platform
 
 namespace D_Framework {
 
@@ -50,6 +55,17 @@ public:
 
     // The direct children of parent, in order; valid while the hierarchy does not change.
     static std::vector<platform::Transform*> GetChildren(const platform::Transform& parent);
+
+    // Casts the ray from the main camera through the pointer's screen position, of unlimited
+    // length, against the colliders on the layers of targetMask (triggers left out, as ray casts
+    // do by default), and calls rayAction with the first hit. No main camera or no hit: no call.
+    static void CastRayAtMousePosition(const std::function<void(const platform::RaycastHit&)>& rayAction,
+                                       platform::LayerMask targetMask);
+
+    // The body is simulated again: not kinematic, and pulled by gravity.
+    static void EnableForces(platform::RigidBody& rb);
+    // The body follows only its transform: kinematic, and gravity left out.
+    static void DisableForces(platform::RigidBody& rb);
 
     // (maxValue - minValue) * u + minValue, with u uniform in [0, 1) from the generator: a value
     // in [minValue, maxValue), or in (maxValue, minValue] when the bounds come the other way round.

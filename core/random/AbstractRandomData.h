@@ -34,6 +34,12 @@ public:
     // Only a generator created after this uses the new seed; one already drawing from keeps its
     // seed and position.
     void SetSeed(std::int32_t value) { seed = value; }
+    // Sets the seed and drops the own generator, so the next draw starts the new seed's series
+    // from its beginning.
+    void RestartWithSeed(std::int32_t value) {
+        seed = value;
+        rng.reset();
+    }
 
     std::int32_t seed = 0;
 

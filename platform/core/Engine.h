@@ -1,10 +1,11 @@
-// Engine: owns the clock, the routines, the tweens, the physics world, the preferences store and
-// the scene, and runs frames.
+// Engine: owns the clock, the routines, the tweens, the physics world, the preferences store, the
+// haptics and the scene, and runs frames.
 // One engine exists at a time; class-level state of game types is reset when it is created.
 #pragma once
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/io/PreferencesStore.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -34,6 +35,7 @@ public:
     PhysicsWorld& Physics() { return physics_; }
     PreferencesStore& Preferences() { return *preferences_; }
     Input& GetInput() { return input_; }
+    Haptics& GetHaptics() { return haptics_; }
 
     // The screen in pixels: a portrait phone's 540x960 until a window reports its own size.
     static constexpr int DEFAULT_SCREEN_WIDTH = 540;
@@ -57,6 +59,7 @@ private:
     TweenManager tweens_;
     PhysicsWorld physics_;  // before the scene: colliders leave it while the scene is torn down
     Input input_;
+    Haptics haptics_;
     int screenWidth_ = DEFAULT_SCREEN_WIDTH;
     int screenHeight_ = DEFAULT_SCREEN_HEIGHT;
     double fixedBacklog_ = 0;  // frame time not yet covered by physics steps

@@ -4,6 +4,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 
 #include <cstdint>
 #include <limits>
@@ -14,6 +19,8 @@
 using D_Framework::NotImplementedError;
 using D_Framework::Utilities;
 using platform::Transform;
+using platform::Vec2;
+using platform::Vec3;
 
 namespace {
 
@@ -101,6 +108,85 @@ TEST(TodoTest, AlwaysRaisesNotImplemented) {
     } catch (const NotImplementedError& error) {
         EXPECT_STREQ(error.what(), "pointer rays need the physics engine");
     }
+}
+
+// Looking straight down from 20 units up: a solid box on layer 3 above one on layer 1, a trigger
+// in front of both, and a box off to the side on layer 2.
+class PointerRayTest : public EngineTest {
+protected:
+    PointerRayTest() {
+        camera.GetTransform().SetPosition({0, 20, 0});
+        camera.GetTransform().SetEulerAngles({90, 0, 0});
+        Box("Trigger", {0, 15, 0}, 1, true);
+        Box("Near", {0, 10, 0}, 3);
+        Box("Far", {0, 0, 0}, 1);
+        Box("Side", {4, 0, 0}, 2);
+    }
+    void Box(const char* name, Vec3 position, std::int32_t layer, bool trigger = false) {
+        platform::GameObject& object = scene().CreateObject(name);
+        object.GetTransform().SetPosition(position);
+        auto& box = object.AddComponent<platform::BoxCollider>();
+        box.size = {2, 2, 2};
+        box.layer = layer;
+        box.isTrigger = trigger;
+    }
+    // The names of the hit objects the helper calls back with, the pointer over `aim`.
+    std::vector<std::string> CastAt(Vec3 aim, platform::LayerMask mask) {
+        const Vec3 screen = camera.WorldToScreenPoint(aim);
+        engine->GetInput().QueueMove(Vec2{screen.x, screen.y});
+        RunFrames(1);
+        std::vector<std::string> hits;
+        Utilities::CastRayAtMousePosition(
+            [&](const platform::RaycastHit& hit) { hits.push_back(hit.collider->GetGameObject().Name()); }, mask);
+        return hits;
+    }
+
+    platform::Camera& camera = scene().CreateObject("Camera").AddComponent<platform::Camera>();
+};
+
+TEST_F(PointerRayTest, CallsBackWithTheFirstHitOnTheMaskedLayers) {
+    using platform::LayerBit;
+    struct Case {
+        const char* name;
+        Vec3 aim;
+        platform::LayerMask mask;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"every layer: the nearest solid body, past the trigger", {0, 0, 0}, platform::ALL_LAYERS, {"Near"}},
+        {"the mask passes over the nearer body", {0, 0, 0}, LayerBit(1), {"Far"}},
+        {"the pointer aims the ray", {4, 0, 0}, platform::ALL_LAYERS, {"Side"}},
+        {"no collider on the masked layers", {0, 0, 0}, LayerBit(5), {}},
+        {"nothing under the pointer", {-8, 0, 0}, platform::ALL_LAYERS, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CastAt(c.aim, c.mask), c.expected) << c.name;
+
+    camera.SetEnabled(false);
+    EXPECT_EQ(CastAt({0, 0, 0}, platform::ALL_LAYERS), std::vector<std::string>{}) << "no main camera";
+}
+
+class ForcesTest : public EngineTest {};
+
+TEST_F(ForcesTest, DisableHoldsAFallingBodyWhereItIsAndEnableLetsItFallAgain) {
+    platform::GameObject& crate = scene().CreateObject("Crate");
+    crate.GetTransform().SetPosition({0, 10, 0});
+    crate.AddComponent<platform::BoxCollider>();
+    auto& body = crate.AddComponent<platform::RigidBody>();
+    RunFrames(30);
+    const float fallen = crate.GetTransform().Position().y;
+    ASSERT_LT(fallen, 10.0f);
+
+    Utilities::DisableForces(body);
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(crate.GetTransform().Position().y, fallen) << "kinematic: it stays put";
+    body.isKinematic = false;
+    body.SetVelocity({0, 0, 0});
+    RunFrames(30);
+    EXPECT_FLOAT_EQ(crate.GetTransform().Position().y, fallen) << "and gravity is off too";
+
+    Utilities::EnableForces(body);
+    RunFrames(30);
+    EXPECT_LT(crate.GetTransform().Position().y, fallen);
 }
 
 }  // namespace

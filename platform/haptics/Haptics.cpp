@@ -1,0 +1,10 @@
+#include "platform/haptics/Haptics.h"
+
+namespace platform {
+
+void Haptics::ImpactMedium(bool vibrationFallback) {
+    ++pulseCount_;
+    if (backend_) backend_->ImpactMedium(vibrationFallback);
+}
+
+}  // namespace platform
