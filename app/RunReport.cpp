@@ -2,7 +2,11 @@
 
 #include "game/GameStatsController.h"
 #include "game/LevelController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/io/Log.h"
+#include "saucer/Saucer.h"
+#include "saucer/SaucerRay.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,12 +24,24 @@ bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummar
     report["scoreRequirement"] = level ? level->scoreRequirement : 0;
 
     const GameStatsController* stats = GameStatsController::Instance();
-    const GameStatsController::StatsState state = stats ? stats->statsState : GameStatsController::StatsState{0, 0, 0, 0, 0};
+    const GameStatsController::StatsState state =
+        stats ? stats->statsState : GameStatsController::StatsState{0, 0, 0, 0, 0};
     report["gold"] = state.goldCount;
     report["stats"] = {{"BeamRadius", state.beamRadiusLevel},
                        {"Speed", state.speedLevel},
                        {"Capacity", state.capacityLevel},
                        {"GrabSpeed", state.grabSpeedLevel}};
+
+    // A scene without a saucer reports it at the origin with no cargo.
+    platform::Engine* engine = platform::Engine::Current();
+    const Saucer* saucer = engine ? engine->GetScene().FindComponent<Saucer>(true) : nullptr;
+    const platform::Vec3 position = saucer ? saucer->GetTransform().Position() : platform::Vec3{0};
+    report["saucer"] = {{"position", {position.x, position.y, position.z}},
+                        {"yaw", saucer ? saucer->GetTransform().EulerAngles().y : 0.0f}};
+    const SaucerRay* ray = saucer ? saucer->Ray() : nullptr;
+    report["cargo"] = {{"count", ray ? ray->GrabbedObjectCount() : 0},
+                       {"capacity", ray ? ray->GrabCapacity() : 0},
+                       {"reserved", ray ? ray->PreliminaryObjectCount() : 0}};
 
     std::ofstream out(file);
     out << report.dump(2) << "\n";

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -41,7 +41,8 @@ public:
     }
     json RunReport(std::vector<std::string> arguments) const {
         const std::string reportFile = (folder / "report.json").string();
-        arguments.insert(arguments.end(), {"--headless", "--data", Data().string(), "--prefs", Prefs(), "--report", reportFile});
+        arguments.insert(arguments.end(),
+                         {"--headless", "--data", Data().string(), "--prefs", Prefs(), "--report", reportFile});
         const GameRun run = RunGame(arguments);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         std::ifstream in(reportFile);
@@ -70,7 +71,8 @@ TEST_P(BrokenDataTest, IsReportedWithFilePathAndReasonAndTheGameDoesNotStart) {
     const std::string expected = (Data() / GetParam().expected).generic_string();
     const GameRun validation = RunGame({"--validate", "--data", Data().string()});
     EXPECT_EQ(validation.exitCode, 1) << validation.output;
-    EXPECT_NE(validation.output.find(expected), std::string::npos) << "expected: " << expected << "\n" << validation.output;
+    EXPECT_NE(validation.output.find(expected), std::string::npos) << "expected: " << expected << "\n"
+                                                                   << validation.output;
 
     const GameRun game = RunGame({"--headless", "--frames", "5", "--data", Data().string(), "--prefs", Prefs()});
     EXPECT_EQ(game.exitCode, 1) << game.output;
@@ -80,6 +82,8 @@ TEST_P(BrokenDataTest, IsReportedWithFilePathAndReasonAndTheGameDoesNotStart) {
 
 auto LevelComponent(json& level) -> json& { return level["root"]["components"][0]; }
 auto Controllers(json& main) -> json& { return main["objects"][0]["components"]; }
+auto JoystickOf(json& main) -> json& { return main["objects"][2]["children"][0]; }
+auto Beam(json& main) -> json& { return main["objects"][3]["children"][2]["children"][0]; }
 
 const BrokenCase brokenCases[] = {
     {"MalformedJson", [](const auto& t) { t.Write("levels/farm_1.json", "{ \"root\": { \"name\": \"farm_1\", }"); },
@@ -88,7 +92,9 @@ const BrokenCase brokenCases[] = {
      [](const auto& t) { t.Edit("levels/farm_2.json", [](json& d) { LevelComponent(d)["type"] = "Levle"; }); },
      "levels/farm_2.json: /root/components/0/type: unknown component type 'Levle'"},
     {"WrongFieldType",
-     [](const auto& t) { t.Edit("levels/farm_2.json", [](json& d) { LevelComponent(d)["scoreRequirement"] = "five"; }); },
+     [](const auto& t) {
+         t.Edit("levels/farm_2.json", [](json& d) { LevelComponent(d)["scoreRequirement"] = "five"; });
+     },
      "levels/farm_2.json: /root/components/0/scoreRequirement: expected an integer"},
     {"MisspelledField",
      [](const auto& t) { t.Edit("levels/farm_2.json", [](json& d) { LevelComponent(d)["scoreRequirment"] = 5; }); },
@@ -114,6 +120,15 @@ const BrokenCase brokenCases[] = {
          t.Edit("main.json", [](json& d) { Controllers(d)[2]["speedUpgradeValueStorages"].erase(2); });
      },
      "main.json: /objects/0/components/2/speedUpgradeValueStorages: no table for per-level data index 2"},
+    {"BeamWithoutOrigin",
+     [](const auto& t) { t.Edit("main.json", [](json& d) { Beam(d)["components"][0].erase("beamOrigin"); }); },
+     "main.json: /objects/3/children/2/children/0/components/0/beamOrigin: the point where grabbed objects end their "
+     "flight is missing"},
+    {"JoystickWithoutPad",
+     [](const auto& t) {
+         t.Edit("main.json", [](json& d) { JoystickOf(d)["components"][1]["background"] = nullptr; });
+     },
+     "main.json: /objects/2/children/0/components/1/background: the pad is missing"},
     {"EmptyUpgradeTable",
      [](const auto& t) { t.Edit("tables/capacity_1.json", [](json& d) { d["elements"] = json::array(); }); },
      "tables/capacity_1.json: /elements: an upgrade table needs at least one level"},

@@ -1,0 +1,92 @@
+// SaucerRay: the saucer's beam, on a child object of the saucer whose trigger volume is the
+// catch area. It keeps the cargo (the grabbed objects, the places reserved by grabs that are
+// still charging, the capacity from the Capacity upgrade), supplies the path up the beam and the
+// parent that travelling objects attach to, sizes its catch volume and its visual cone from the
+// BeamRadius upgrade, and publishes every change of the cargo count as GrabbedItemCountChanged.
+//
+// The BeamRadius upgrade sets this object's own local scale, so whatever else scales the beam
+// (its extension as the saucer flies) must scale a parent of it, never this object.
+#pragma once
+
+#include "core/events/EventController.h"
+#include "game/UpgradeData.h"
+#include "platform/core/Callback.h"
+#include "platform/core/Component.h"
+#include "platform/core/DataReport.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+class GameStatsController;
+class GrabbableObject;
+
+class SaucerRay final : public platform::Component {
+public:
+    // Settings. The origin and the waypoints lie in the beam parent's space.
+    platform::Ref<platform::Transform> beamOrigin;
+    platform::Ref<platform::Transform> beamParent;
+    platform::Ref<platform::Transform> beamVisual;
+    std::vector<platform::Ref<platform::Transform>> beamWaypoints;  // from the ground up to the origin
+
+    // Invoked whenever a fill area is entered.
+    platform::Event<> OnRayRemoved;
+    // Invoked when a grabbed object's flight into the saucer ends.
+    platform::Event<> OnItemGrabbed;
+
+    template <class V>
+    static void Fields(V& v, SaucerRay& c) {
+        v("beamOrigin", c.beamOrigin);
+        v("beamParent", c.beamParent);
+        v("beamVisual", c.beamVisual);
+        v("beamWaypoints", c.beamWaypoints);
+    }
+    void CheckData(platform::DataIssues& issues) const;
+
+    platform::Vec3 BeamOriginPosition() const;
+    platform::Transform* BeamParent() const { return beamParent.Get(); }
+    // A new list on every call: the waypoints' local positions in order, then the origin's.
+    // Callers put their own start point in front of it.
+    std::vector<platform::Vec3> BeamWaypointPositions() const;
+
+    // Grabs still charging count against the capacity.
+    bool IsFull() const { return GrabbedObjectCount() + preliminaryObjectCount >= grabCapacity; }
+    bool IsFullGrabbedObjects() const { return GrabbedObjectCount() >= grabCapacity; }
+
+    std::int32_t GrabbedObjectCount() const { return static_cast<std::int32_t>(grabbedObjects.size()); }
+    std::int32_t GrabCapacity() const { return grabCapacity; }
+    std::int32_t PreliminaryObjectCount() const { return preliminaryObjectCount; }
+
+    void RegisterPreliminaryObject() { ++preliminaryObjectCount; }
+    // Never below zero: a grab that ends without having reserved a place does no harm.
+    void UnregisterPreliminaryObject();
+    // Appends to the cargo without a capacity test (a grab asks IsFull before it starts) and
+    // announces the new count.
+    void RegisterGrabbedObject(platform::Ref<GrabbableObject> interactable);
+    void FinishGrab() { OnItemGrabbed.Invoke(); }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    void OnFillAreaEntered(const D_Framework::Events::EventPayload& payload);
+    void OnCapacityValueChanged(std::int32_t level, const UpgradeData& data);
+    void OnBeamRadiusValueChanged(std::int32_t level, const UpgradeData& data);
+    void AnnounceCargo() const;
+
+    // The cargo in the order of registration; only a sale empties it.
+    std::vector<platform::Ref<GrabbableObject>> grabbedObjects;
+    std::int32_t grabCapacity = 0;
+    std::int32_t preliminaryObjectCount = 0;
+    platform::Ref<GameStatsController> stats;  // while subscribed to it
+    D_Framework::Events::D_EventHandler inputStoppedAction{this, &SaucerRay::OnFillAreaEntered};
+};
+
+}  // namespace game
