@@ -3,9 +3,6 @@
 #include "game/GameStatsController.h"
 #include "platform/core/TypeRegistry.h"
 
-#include <cmath>
-#include <limits>
-
 namespace game {
 
 using D_Framework::Events::EventController;
@@ -18,15 +15,6 @@ namespace {
 
 // The visual cone's model is 300 times wider than the catch volume it shows.
 constexpr float BEAM_VISUAL_SCALE_DIVISOR = 300;
-
-// Truncated toward zero; values past the int32 range stop at its ends.
-std::int32_t TruncateCount(float value) {
-    const double truncated = std::trunc(static_cast<double>(value));
-    if (std::isnan(truncated)) return 0;
-    if (truncated >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (truncated <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(truncated);
-}
 
 }  // namespace
 
@@ -82,7 +70,7 @@ void SaucerRay::OnDisable() {
 void SaucerRay::OnFillAreaEntered(const EventPayload& /*payload*/) { OnRayRemoved.Invoke(); }
 
 void SaucerRay::OnCapacityValueChanged(std::int32_t /*level*/, const UpgradeData& data) {
-    grabCapacity = TruncateCount(data.data);
+    grabCapacity = platform::TruncateSaturating(data.data);
     AnnounceCargo();
 }
 

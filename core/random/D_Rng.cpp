@@ -1,6 +1,6 @@
 #include "core/random/D_Rng.h"
 
-#include <limits>
+#include "platform/core/Math.h"
 
 namespace D_Framework {
 
@@ -13,11 +13,8 @@ std::int32_t D_Rng::RollRandomIntInRange(std::int32_t minValueInclusive, std::in
     const float value =
         RollRandomFloatInRange(static_cast<float>(minValueInclusive), static_cast<float>(maxValueInclusive));
     // Bounds near the ends of the int range convert to +-2^31, which an int cannot hold: such a
-    // result saturates instead of overflowing. Every other result truncates toward zero.
-    constexpr float INT_LIMIT = 2147483648.0f;
-    if (value >= INT_LIMIT) return std::numeric_limits<std::int32_t>::max();
-    if (value <= -INT_LIMIT) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
+    // result saturates instead of overflowing.
+    return platform::TruncateSaturating(value);
 }
 
 bool D_Rng::RollRandomChance(float probabilityOfReturningTrue) {

@@ -1,6 +1,7 @@
 #include "platform/core/Math.h"
 
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -36,6 +37,13 @@ Vec3 EulerFromQuat(const Quat& rotation) {
     }
     const Vec3 d = glm::degrees(Vec3{x, y, z});
     return {WrapDegrees(d.x), WrapDegrees(d.y), WrapDegrees(d.z)};
+}
+
+std::int32_t TruncateSaturating(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
 }
 
 }  // namespace platform

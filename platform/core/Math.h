@@ -2,6 +2,8 @@
 // convention of the game (degrees, applied z first, then x, then y; read back each in 0..360).
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -26,5 +28,8 @@ Quat QuatFromEuler(Vec3 degrees);
 Vec3 EulerFromQuat(const Quat& rotation);
 // Wraps an angle in degrees into 0..360.
 float WrapDegrees(float degrees);
+// Truncated toward zero; values past the int32 range stop at its ends, NaN gives 0 (a plain
+// cast of either would be undefined).
+std::int32_t TruncateSaturating(double value);
 
 }  // namespace platform
