@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <string_view>
+
 namespace platform {
 namespace {
 
@@ -33,12 +36,23 @@ GlWindow::GlWindow(Kind kind, WindowSize size, const std::string& title) {
             reason = SDL_GetError();
         }
     }
+    if (kind == Kind::OnScreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER"))
+        throw WindowError("neither DISPLAY nor WAYLAND_DISPLAY is set");
     if (!StartVideo(nullptr)) {
         const std::string error = SDL_GetError();
         throw WindowError(reason.empty() ? error : fmt::format("{0}; {1}", reason, error));
     }
     videoStarted_ = true;
-    if (kind == Kind::OnScreen && Open(kind, size, title, true)) return;
+    if (kind == Kind::OnScreen) {
+        // Drivers that show nothing are no window to play in.
+        const std::string_view driver = SDL_GetCurrentVideoDriver();
+        if (driver == "offscreen" || driver == "dummy") {
+            Close();
+            throw WindowError(fmt::format("SDL found only its '{0}' video driver", driver));
+        }
+        if (Open(kind, size, title, true)) return;
+    }
     if (Open(kind, size, title, false)) return;
     const std::string error = SDL_GetError();
     Close();

@@ -23,8 +23,9 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
-// Segments around the round shapes: enough to read as round on a phone, few enough to look cut.
-inline constexpr int ROUND_SEGMENTS = 14;
+// Segments around the round shapes: enough to read as round on a phone, few enough to look cut;
+// a multiple of four, so that the rim reaches the box's sides on both axes.
+inline constexpr int ROUND_SEGMENTS = 16;
 
 MeshData BuildMesh(MeshShape shape);
 
