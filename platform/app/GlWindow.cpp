@@ -12,11 +12,26 @@ namespace {
 // Smooth edges on screen; the offscreen software renderer draws without, to stay quick.
 constexpr int WINDOW_SAMPLES = 4;
 
+bool ShowsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// Starts SDL's video with the named driver (null: one that shows a window on a display). Once
+// started it stays up for the rest of the process, window after window, with its OpenGL library
+// loaded: unloading would also unload Mesa's driver and strand its process-wide state (which
+// LeakSanitizer reports), and the next window would load it all again. Only a change of driver
+// restarts it.
 bool StartVideo(const char* driver) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        const std::string_view current = SDL_GetCurrentVideoDriver();
+        if (driver ? current == driver : !ShowsNothing(current)) return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     // The hint is read when video starts; put back afterwards so that a later start picks freely.
     if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (driver) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    // SDL unloads the OpenGL library with the last window that used it; this extra load keeps
+    // it (and the driver under it) with the video. A failure shows when the window is made.
+    if (started) SDL_GL_LoadLibrary(nullptr);
     return started;
 }
 
@@ -27,14 +42,8 @@ GlWindow::GlWindow(Kind kind, WindowSize size, const std::string& title) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     std::string reason;
     if (kind == Kind::Offscreen) {
-        if (StartVideo("offscreen")) {
-            videoStarted_ = true;
-            if (Open(kind, size, title, false)) return;
-            reason = SDL_GetError();
-            Close();
-        } else {
-            reason = SDL_GetError();
-        }
+        if (StartVideo("offscreen") && Open(kind, size, title, false)) return;
+        reason = SDL_GetError();
     }
     if (kind == Kind::OnScreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("SDL_VIDEODRIVER"))
@@ -43,19 +52,14 @@ GlWindow::GlWindow(Kind kind, WindowSize size, const std::string& title) {
         const std::string error = SDL_GetError();
         throw WindowError(reason.empty() ? error : fmt::format("{0}; {1}", reason, error));
     }
-    videoStarted_ = true;
     if (kind == Kind::OnScreen) {
         // Drivers that show nothing are no window to play in.
         const std::string_view driver = SDL_GetCurrentVideoDriver();
-        if (driver == "offscreen" || driver == "dummy") {
-            Close();
-            throw WindowError(fmt::format("SDL found only its '{0}' video driver", driver));
-        }
+        if (ShowsNothing(driver)) throw WindowError(fmt::format("SDL found only its '{0}' video driver", driver));
         if (Open(kind, size, title, true)) return;
     }
     if (Open(kind, size, title, false)) return;
     const std::string error = SDL_GetError();
-    Close();
     throw WindowError(reason.empty() ? error : fmt::format("{0}; {1}", reason, error));
 }
 
@@ -90,8 +94,6 @@ void GlWindow::Close() {
     if (window_) SDL_DestroyWindow(window_);
     context_ = nullptr;
     window_ = nullptr;
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    videoStarted_ = false;
 }
 
 WindowSize GlWindow::DrawableSize() const {

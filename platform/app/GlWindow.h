@@ -49,7 +49,6 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    bool videoStarted_ = false;
 };
 
 }  // namespace platform

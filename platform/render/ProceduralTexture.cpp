@@ -27,7 +27,7 @@ Pattern PatternOf(std::string_view name) {
         return [](float u, float v) {
             const int x = static_cast<int>(u * PROCEDURAL_TEXTURE_SIZE);
             const int y = static_cast<int>(v * PROCEDURAL_TEXTURE_SIZE);
-            return 0.86f + 0.14f * Hash(x / 2, y / 2);
+            return 0.9f + 0.1f * Hash(x / 4, y / 4);
         };
     if (name == "Dots")
         return [](float u, float v) {
