@@ -16,8 +16,6 @@
 namespace platform {
 namespace {
 
-constexpr int DEFAULT_PACED_FRAME_RATE = 60;
-
 // Draws each frame into the window and shows it.
 class WindowRenderer final : public FrameRenderer {
 public:
@@ -157,7 +155,7 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
             ++result.summary.frames;
             if (result.summary.frames == 1 && afterFirstFrame) afterFirstFrame();
             const int rate =
-                engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate : DEFAULT_PACED_FRAME_RATE;
+                engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate : Time::DEFAULT_PACED_FRAME_RATE;
             std::this_thread::sleep_until(
                 previous + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate)));
         }
