@@ -12,14 +12,17 @@ namespace game {
 
 struct LaunchOptions {
     bool headless = false;
-    bool validate = false;                          // check the data folder and exit
-    std::optional<std::int64_t> frames;             // stop after this many frames
-    std::optional<std::filesystem::path> prefs;     // the preferences file; the user's data folder by default
-    std::filesystem::path data;                     // the data folder the game runs on
-    std::vector<std::string> commands;              // developer commands to run after start-up
-    std::optional<std::filesystem::path> report;    // where to write the run report
-    std::optional<std::filesystem::path> input;     // pointer and key events to play, one a line
-    std::optional<std::uint32_t> seed;              // seed of the global random source; a fixed one by default
+    bool validate = false;                        // check the data folder and exit
+    std::optional<std::int64_t> frames;           // stop after this many frames
+    std::optional<std::filesystem::path> prefs;   // the preferences file; the user's data folder by default
+    std::filesystem::path data;                   // the data folder the game runs on
+    std::vector<std::string> commands;            // developer commands to run after start-up
+    std::optional<std::filesystem::path> report;  // where to write the run report
+    std::optional<std::filesystem::path> input;   // pointer and key events to play, one a line
+    std::optional<std::uint32_t> seed;            // seed of the global random source; a fixed one by default
+    int windowWidth = 540;                        // the window's (or the screenshot's) size in pixels
+    int windowHeight = 960;
+    std::optional<std::filesystem::path> screenshot;  // draw the last frame offscreen into this PNG
 };
 
 // Exit code of a run that ends while the command line is read: 0 after --help, 2 on bad arguments.

@@ -1,10 +1,12 @@
 // The herdlift executable: reads the command line and the data, opens the preferences store,
-// loads the main scene and runs frames.
+// loads the main scene and runs frames: in a window, headless, or headless into a screenshot.
 
 #include "app/CommandLine.h"
 #include "app/GameData.h"
 #include "app/RunReport.h"
 #include "platform/app/HeadlessRunner.h"
+#include "platform/app/ScreenshotRunner.h"
+#include "platform/app/WindowRunner.h"
 #include "platform/core/DeveloperCommands.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -31,7 +33,8 @@ int main(int argc, char** argv) {
     const auto library = game::LoadGameData(options.data, dataReport);
     if (!dataReport.Ok()) {
         std::cerr << dataReport.ToString() << dataReport.Errors().size()
-                  << (options.validate ? " problem(s) in the data.\n" : " problem(s) in the data; the game does not start.\n");
+                  << (options.validate ? " problem(s) in the data.\n"
+                                       : " problem(s) in the data; the game does not start.\n");
         return 1;
     }
     if (options.validate) {
@@ -58,9 +61,30 @@ int main(int argc, char** argv) {
     library->Get<platform::SceneTemplate>(game::MAIN_SCENE_FILE)->LoadInto(engine.GetScene());
 
     // Developer commands run once start-up is over, that is after the first frame.
-    const platform::RunSummary summary = platform::RunHeadless(engine, options.frames, stopRequested, [&options] {
+    const auto runCommands = [&options] {
         for (const auto& command : options.commands) platform::DeveloperCommands::Run(command);
-    }, input ? &*input : nullptr);
+    };
+    const platform::InputScript* script = input ? &*input : nullptr;
+    const platform::WindowSize size{options.windowWidth, options.windowHeight};
+    platform::RunSummary summary;
+    if (options.screenshot) {
+        const auto shot = platform::RunScreenshot(engine, {*options.screenshot, size, options.frames.value_or(1)},
+                                                  runCommands, script);
+        if (!shot.error.empty()) {
+            std::cerr << "herdlift: no screenshot: " << shot.error << "\n";
+            return 1;
+        }
+        summary = shot.summary;
+    } else if (options.headless) {
+        summary = platform::RunHeadless(engine, options.frames, stopRequested, runCommands, script);
+    } else {
+        const auto run = platform::RunWindow(engine, size, options.frames, stopRequested, runCommands, script);
+        if (!run.error.empty()) {
+            std::cerr << run.error << "\n";
+            return 1;
+        }
+        summary = run.summary;
+    }
     platform::Log::Info("Ran {0} frames: {1:.3f} s simulated, {2:.3f} s wall time", summary.frames,
                         summary.simulatedSeconds, summary.wallSeconds);
     if (options.report && !game::WriteRunReport(*options.report, summary)) return 1;

@@ -4,10 +4,6 @@
 #include <thread>
 
 namespace platform {
-namespace {
-constexpr int DEFAULT_PACED_FRAME_RATE = 60;
-}
-
 RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const std::atomic<bool>& stop,
                        const std::function<void()>& afterFirstFrame, const InputScript* input) {
     using Clock = std::chrono::steady_clock;
@@ -21,8 +17,8 @@ RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const
         ++summary.frames;
         if (summary.frames == 1 && afterFirstFrame) afterFirstFrame();
         if (!frames) {
-            const int rate = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate
-                                                                   : DEFAULT_PACED_FRAME_RATE;
+            const int rate =
+                engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate : Time::DEFAULT_PACED_FRAME_RATE;
             nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
             std::this_thread::sleep_until(nextFrame);
         }

@@ -63,7 +63,9 @@ void Engine::RunFrame(float deltaTime) {
     // 7. LateUpdate.
     scene_.LateUpdate();
 
-    // 8. Rendering: the window front end will draw here.
+    // 8. Rendering: after every change of the frame, before the end-of-frame routines and the
+    //    destruction, so the picture shows this frame's objects as LateUpdate left them.
+    if (frameRenderer_) frameRenderer_->RenderFrame(*this);
 
     // 9. Routines waiting for the end of the frame.
     routines_.ResumeEndOfFrame();

@@ -3,6 +3,7 @@
 // One engine exists at a time; class-level state of game types is reset when it is created.
 #pragma once
 
+#include "platform/core/FrameRenderer.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/haptics/Haptics.h"
@@ -47,6 +48,10 @@ public:
 
     void SetTargetFrameRate(int framesPerSecond) { time_.targetFrameRate = framesPerSecond; }
 
+    // What draws the frame at its rendering step; null (the default) draws nothing. The front
+    // end owns it and takes it back (sets null) before destroying it.
+    void SetFrameRenderer(FrameRenderer* renderer) { frameRenderer_ = renderer; }
+
     // Runs one frame of the given length in seconds (headless runs pass Time::HEADLESS_DELTA_TIME).
     void RunFrame(float deltaTime);
 
@@ -62,6 +67,7 @@ private:
     Haptics haptics_;
     int screenWidth_ = DEFAULT_SCREEN_WIDTH;
     int screenHeight_ = DEFAULT_SCREEN_HEIGHT;
+    FrameRenderer* frameRenderer_ = nullptr;
     double fixedBacklog_ = 0;  // frame time not yet covered by physics steps
     Scene scene_;              // last, so it is torn down while everything else still works
 };

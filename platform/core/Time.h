@@ -14,6 +14,8 @@ struct Time {
     // Two moments closer than this count as the same; it keeps waits and tweens of equal length
     // ending in the same frame although game time is a sum of rounded frame times.
     static constexpr double EPSILON = 1e-6;
+    // What a front end that paces its frames paces them to while the game sets no target.
+    static constexpr int DEFAULT_PACED_FRAME_RATE = 60;
 
     float deltaTime = 0;          // of this frame; the fixed step while physics steps run
     float frameDeltaTime = 0;     // of this frame, also during physics steps

@@ -28,6 +28,11 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     bool isMain = true;  // may be the main camera (a camera that draws only a canvas would not)
+    // The sky behind the world: a gradient from the top of the screen down to the horizon.
+    static constexpr ColorRGBA DEFAULT_SKY_TOP{0.38f, 0.66f, 0.95f, 1};
+    static constexpr ColorRGBA DEFAULT_SKY_HORIZON{0.80f, 0.92f, 1.0f, 1};
+    ColorRGBA skyTopColor = DEFAULT_SKY_TOP;
+    ColorRGBA skyHorizonColor = DEFAULT_SKY_HORIZON;
 
     template <class V>
     static void Fields(V& v, Camera& c) {
@@ -35,6 +40,8 @@ public:
         v("nearClipPlane", c.nearClipPlane);
         v("farClipPlane", c.farClipPlane);
         v("isMain", c.isMain);
+        v("skyTopColor", c.skyTopColor);
+        v("skyHorizonColor", c.skyHorizonColor);
     }
     void CheckData(DataIssues& issues) const;
 

@@ -27,8 +27,9 @@ struct MaterialFloat {
 struct Material {
     std::string shader = "Lit";  // which of the renderer's shaders draws it
     ColorRGBA color{1, 1, 1, 1};
-    std::string texture;         // a procedural texture's name; empty: plain colour
-    Vec2 mainTextureOffset{0};   // added to the texture coordinates, in texture units
+    std::string texture;        // a procedural texture's name; empty: plain colour
+    Vec2 mainTextureOffset{0};  // added to the texture coordinates, in texture units
+    Vec2 mainTextureScale{1};   // repeats of the texture across each face
     std::vector<MaterialFloat> floats;
 
     template <class V>
@@ -37,6 +38,7 @@ struct Material {
         v("color", c.color);
         v("texture", c.texture);
         v("mainTextureOffset", c.mainTextureOffset);
+        v("mainTextureScale", c.mainTextureScale);
         v("floats", c.floats);
     }
 

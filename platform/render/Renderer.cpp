@@ -1,6 +1,8 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/ProceduralTexture.h"
+#include "platform/render/RenderAssets.h"
 
 #include <cstddef>
 
@@ -13,8 +15,12 @@ Material& Renderer::GetMaterial(std::int32_t index) {
 }
 
 void Renderer::CheckRendererData(DataIssues& issues) const {
-    for (const Material& material : materials)
-        if (material.shader.empty()) issues.Error("materials", "every material needs a shader");
+    for (const Material& material : materials) {
+        if (!FindShader(material.shader))
+            issues.Error("materials", UnknownNameMessage("shader", material.shader, SHADER_NAMES));
+        if (!IsKnownTexture(material.texture))
+            issues.Error("materials", UnknownNameMessage("texture", material.texture, TEXTURE_NAMES));
+    }
 }
 
 void MeshRenderer::CheckData(DataIssues& issues) const {
@@ -24,6 +30,7 @@ void MeshRenderer::CheckData(DataIssues& issues) const {
 
 void SpriteRenderer::CheckData(DataIssues& issues) const {
     if (!(size.x >= 0 && size.y >= 0)) issues.Error("size", "expected sizes of 0 or more");
+    if (!FindSprite(sprite)) issues.Error("sprite", UnknownNameMessage("sprite", sprite, SPRITE_NAMES));
     CheckRendererData(issues);
 }
 

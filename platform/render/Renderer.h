@@ -41,7 +41,7 @@ class MeshRenderer final : public Renderer {
 public:
     MeshShape shape = MeshShape::Box;
     Vec3 size{1, 1, 1};
-    Vec3 center{0, 0, 0};   // in the object's own space
+    Vec3 center{0, 0, 0};     // in the object's own space
     bool castShadow = false;  // a soft blob on the ground under it
 
     template <class V>
@@ -56,6 +56,8 @@ public:
 };
 
 // A flat picture lying in the object's x-z plane, facing up (a fill area's ring on the ground).
+// The sprite is one of RenderAssets' procedural shapes; a material with the FillRing shader
+// draws its ring instead.
 class SpriteRenderer final : public Renderer {
 public:
     std::string sprite;  // a procedural sprite's name

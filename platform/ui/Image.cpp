@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/RenderAssets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 namespace platform {
 
 void Image::CheckData(DataIssues& issues) const {
+    if (!FindSprite(sprite)) issues.Error("sprite", UnknownNameMessage("sprite", sprite, SPRITE_NAMES));
     if (!(fillAmount_ >= 0 && fillAmount_ <= 1)) issues.Error("fillAmount", "expected a value from 0 to 1");
     const std::int32_t origins = fillMethod == FillMethod::Radial360 ? 4 : 2;
     if (fillOrigin < 0 || fillOrigin >= origins)

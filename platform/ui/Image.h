@@ -25,7 +25,7 @@ inline constexpr auto EnumNames<FillMethod> = std::array{"None", "Horizontal", "
 
 class Image final : public Graphic {
 public:
-    std::string sprite;  // the sprite's asset name
+    std::string sprite;  // one of the procedural sprites (RenderAssets.h); empty: a plain rectangle
     FillMethod fillMethod = FillMethod::None;
     std::int32_t fillOrigin = 0;
     bool fillClockwise = true;  // Radial360 only

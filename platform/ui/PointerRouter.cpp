@@ -136,7 +136,7 @@ void PointerRouter::AddCanvas(Canvas& canvas) {
 
 void PointerRouter::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
-void PointerRouter::SortedRootCanvases() {
+const std::vector<Canvas*>& PointerRouter::SortedRootCanvases() {
     roots_.clear();
     for (Canvas* canvas : canvases_)
         if (canvas->GetGameObject().ActiveInHierarchy() && canvas->IsRootCanvas()) roots_.push_back(canvas);
@@ -144,12 +144,12 @@ void PointerRouter::SortedRootCanvases() {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return HierarchyBefore(a->GetTransform(), b->GetTransform());
     });
+    return roots_;
 }
 
 GameObject* PointerRouter::ElementAt(Vec2 screen) {
-    SortedRootCanvases();
     Walk walk;
-    for (const Canvas* root : roots_) {
+    for (const Canvas* root : SortedRootCanvases()) {
         const GameObject& object = root->GetGameObject();
         const Transform* parent = object.GetTransform().Parent();
         const CanvasGroup::State above = parent ? CanvasGroup::StateAt(parent->GetGameObject()) : CanvasGroup::State{};

@@ -45,6 +45,8 @@ public:
 
     // The topmost element at the screen point that takes pointer events, or null.
     GameObject* ElementAt(Vec2 screen);
+    // The active root canvases, bottom first: the order the window draws them in.
+    const std::vector<Canvas*>& SortedRootCanvases();
     // The element that took the current press, while it is still reachable.
     GameObject* PressedElement() const { return pressed_.Get(); }
 
@@ -69,10 +71,9 @@ private:
     ElementInfo Classify(const GameObject& object);
     void WalkElement(Walk& walk, const Transform& transform, const Canvas& root, const RectLayout& parentLayout,
                      const CanvasGroup::State& parentGroups);
-    void SortedRootCanvases();
 
     std::vector<Canvas*> canvases_;
-    std::vector<Canvas*> roots_;  // reused by ElementAt
+    std::vector<Canvas*> roots_;  // reused by SortedRootCanvases
     std::vector<std::pair<const std::type_info*, Kind>> kinds_;
     Ref<GameObject> pressed_;
     PointerEventData data_;

@@ -1,8 +1,14 @@
 #include "platform/ui/TextLabel.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/RenderAssets.h"
 
 namespace platform {
+
+void TextLabel::CheckData(DataIssues& issues) const {
+    if (!IsKnownFont(font)) issues.Error("font", UnknownNameMessage("font", font, FONT_NAMES));
+    if (!(fontSize > 0)) issues.Error("fontSize", "expected a size above 0");
+}
 
 REGISTER_COMPONENT(TextLabel);
 

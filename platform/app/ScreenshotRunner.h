@@ -1,0 +1,29 @@
+// Screenshots: a headless run (fixed frame time, as deterministic as any headless run) whose
+// last frame is drawn offscreen and written as a PNG. Works without a display.
+#pragma once
+
+#include "platform/app/GlWindow.h"
+#include "platform/app/HeadlessRunner.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+struct ScreenshotSettings {
+    std::filesystem::path file;
+    WindowSize size;
+    std::int64_t frame = 1;  // the frame drawn, counted from 1; the run stops after it
+};
+
+struct ScreenshotResult {
+    RunSummary summary;
+    std::string error;  // empty when the picture was written
+};
+
+ScreenshotResult RunScreenshot(Engine& engine, const ScreenshotSettings& settings,
+                               const std::function<void()>& afterFirstFrame = {}, const InputScript* input = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// RenderAssets: the names that scene data may give to what the renderer draws: material shaders,
+// procedural sprites (for images and sprite renderers) and fonts. There are no image files: every
+// sprite is drawn from a distance function, so it stays sharp at any size. Data with a name not
+// listed here is reported when it is checked.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class ShaderKind : std::int32_t {
+    Lit,       // coloured (and textured), lit by the scene's light
+    Unlit,     // its colour as it is: glows, beams, markers
+    FillRing,  // a ring on the ground filled by the angle in its "_Arc1" float
+};
+
+// The material float a FillRing reads: degrees of the ring still empty, 360 (idle) down to 0 (full).
+inline constexpr const char* FILL_RING_ARC_FLOAT = "_Arc1";
+
+// Sprite shapes; the numbers are what the sprite shader switches on.
+enum class SpriteShape : std::int32_t {
+    Rectangle,         // the whole rectangle (no sprite, "Square")
+    RoundedRectangle,  // corners rounded by a quarter of the shorter side
+    Circle,            // the ellipse inside the rectangle
+    Ring,              // the outline of that ellipse
+    Triangle,          // pointing up
+    Arrow,             // pointing up
+    Star,
+    Plus,
+    Coin,        // a disc with a rim and a mark
+    Hand,        // a pointing hand, finger up
+    SoftCircle,  // a disc that fades out toward its edge (glows, shadows)
+    Text,        // a rendered text; not a name data can use
+};
+
+inline constexpr std::array SHADER_NAMES{"Lit", "Unlit", "FillRing"};
+inline constexpr std::array SPRITE_NAMES{"",      "Square", "RoundedRect", "Circle", "Ring", "Triangle",
+                                         "Arrow", "Star",   "Plus",        "Coin",   "Hand", "SoftCircle"};
+// The fonts of fonts-dejavu-core, by file name without ".ttf"; an empty name is the default.
+inline constexpr std::array FONT_NAMES{
+    "", "DejaVuSans", "DejaVuSans-Bold", "DejaVuSansMono", "DejaVuSansMono-Bold", "DejaVuSerif", "DejaVuSerif-Bold"};
+inline constexpr const char* DEFAULT_FONT = "DejaVuSans-Bold";
+
+std::optional<ShaderKind> FindShader(std::string_view name);
+std::optional<SpriteShape> FindSprite(std::string_view name);
+bool IsKnownFont(std::string_view name);
+// The font file name (without ".ttf") a font setting stands for.
+std::string_view FontFileName(std::string_view name);
+
+// The reason of a data error about a name that is not among the known ones, listing them.
+std::string UnknownNameMessage(std::string_view what, std::string_view name, std::span<const char* const> known);
+
+}  // namespace platform
