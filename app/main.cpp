@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/GameData.h"
 #include "app/RunReport.h"
+#include "platform/app/DeveloperOverlay.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/ScreenshotRunner.h"
 #include "platform/app/WindowRunner.h"
@@ -78,7 +79,9 @@ int main(int argc, char** argv) {
     } else if (options.headless) {
         summary = platform::RunHeadless(engine, options.frames, stopRequested, runCommands, script);
     } else {
-        const auto run = platform::RunWindow(engine, size, options.frames, stopRequested, runCommands, script);
+        platform::DeveloperOverlay developerPanel(engine);
+        const auto run =
+            platform::RunWindow(engine, size, options.frames, stopRequested, runCommands, script, &developerPanel);
         if (!run.error.empty()) {
             std::cerr << run.error << "\n";
             return 1;
