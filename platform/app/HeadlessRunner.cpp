@@ -10,15 +10,15 @@ RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const
     const auto start = Clock::now();
     const double startTime = engine.GetTime().time;
     auto nextFrame = start;
-    if (input) input->QueueInto(engine.GetInput(), startTime);
+    if (input) input->QueueInto(engine.GetInput(), startTime, Vec2(engine.ScreenWidth(), engine.ScreenHeight()));
     RunSummary summary;
     while (!stop.load(std::memory_order_relaxed) && (!frames || summary.frames < *frames)) {
         engine.RunFrame(Time::HEADLESS_DELTA_TIME);
         ++summary.frames;
         if (summary.frames == 1 && afterFirstFrame) afterFirstFrame();
         if (!frames) {
-            const int rate =
-                engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate : Time::DEFAULT_PACED_FRAME_RATE;
+            const int rate = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate
+                                                                  : Time::DEFAULT_PACED_FRAME_RATE;
             nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
             std::this_thread::sleep_until(nextFrame);
         }

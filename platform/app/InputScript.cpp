@@ -117,9 +117,11 @@ std::variant<InputScript, InputScriptError> InputScript::Load(const std::filesys
     return Parse(text.str(), path.generic_string());
 }
 
-void InputScript::QueueInto(Input& input, double startTime) const {
+void InputScript::QueueInto(Input& input, double startTime, Vec2 screenSize) const {
+    const Vec2 stretch = screenSize / Vec2{SCREEN_WIDTH, SCREEN_HEIGHT};
     for (InputEvent event : events_) {
         event.time += startTime;
+        event.position *= stretch;
         input.Queue(std::move(event));
     }
 }

@@ -36,8 +36,10 @@ public:
 
     // Times in seconds from the start of the run.
     const std::vector<InputEvent>& Events() const { return events_; }
-    // Hands every event to the input, its time counted from `startTime` (game time).
-    void QueueInto(Input& input, double startTime) const;
+    // Hands every event to the input, its time counted from `startTime` (game time) and its
+    // position stretched from the script's 540x960 to the screen's pixels, so a script plays the
+    // same gestures at any window size.
+    void QueueInto(Input& input, double startTime, Vec2 screenSize) const;
 
 private:
     std::vector<InputEvent> events_;

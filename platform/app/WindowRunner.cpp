@@ -145,7 +145,7 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
         const double startTime = engine.GetTime().time;
-        if (input) input->QueueInto(engine.GetInput(), startTime);
+        if (input) input->QueueInto(engine.GetInput(), startTime, Vec2(engine.ScreenWidth(), engine.ScreenHeight()));
         auto previous = start;
         while (!stop.load(std::memory_order_relaxed) && (!frames || result.summary.frames < *frames)) {
             if (!events.Pump()) break;
@@ -154,8 +154,8 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
             previous = now;
             ++result.summary.frames;
             if (result.summary.frames == 1 && afterFirstFrame) afterFirstFrame();
-            const int rate =
-                engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate : Time::DEFAULT_PACED_FRAME_RATE;
+            const int rate = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate
+                                                                  : Time::DEFAULT_PACED_FRAME_RATE;
             std::this_thread::sleep_until(
                 previous + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate)));
         }

@@ -110,6 +110,15 @@ TEST_F(InputScriptRunTest, EventsArriveInTheFirstFrameWhoseTimeReachesThem) {
     EXPECT_EQ(logger.log, (std::vector<std::string>{"down@5", "drag@6", "up@8", "key@8"}));
 }
 
+// A script is written for the 540x960 screen; on a screen twice that size it presses the same spot.
+TEST_F(InputScriptRunTest, PositionsStretchToTheScreen) {
+    engine->SetScreenSize(1080, 1920);
+    const InputScript script = Parsed("0 press 270 480\n");
+    const std::atomic<bool> stop{false};
+    platform::RunHeadless(*engine, 1, stop, {}, &script);
+    EXPECT_EQ(engine->GetInput().PointerPosition(), platform::Vec2(540, 960));
+}
+
 TEST(InputScriptExecutableTest, GameRefusesToStartOnAMalformedScript) {
     const auto folder = std::filesystem::temp_directory_path() / ("herdlift-input-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
