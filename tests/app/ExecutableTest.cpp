@@ -1,23 +1,17 @@
 #include "support/RunGame.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 class ExecutableTest : public testing::Test {
 protected:
-    ExecutableTest()
-        : folder(std::filesystem::temp_directory_path() / ("herdlift-exe-" + std::to_string(getpid()) + "-" +
-                                                            testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::create_directories(folder);
-    }
-    ~ExecutableTest() override { std::filesystem::remove_all(folder); }
     std::string Prefs() const { return (folder / "prefs.sqlite3").string(); }
-    std::filesystem::path folder;
+    TestFolder folder;
 };
 
 TEST_F(ExecutableTest, HeadlessRunStopsAfterTheFramesAndSumsUp) {
@@ -29,12 +23,8 @@ TEST_F(ExecutableTest, HeadlessRunStopsAfterTheFramesAndSumsUp) {
 
 TEST_F(ExecutableTest, BadArgumentsPrintUsageAndExitWith2) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--no-such-option"},
-        {"--frames", "-3"},
-        {"--frames", "many"},
-        {"--frames"},
-        {"--seed", "-1"},
-        {"--seed", "4294967296"},
+        {"--no-such-option"}, {"--frames", "-3"}, {"--frames", "many"},
+        {"--frames"},         {"--seed", "-1"},   {"--seed", "4294967296"},
     };
     for (const auto& arguments : cases) {
         const GameRun run = RunGame(arguments);

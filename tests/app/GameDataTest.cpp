@@ -1,9 +1,9 @@
 #include "support/RunGame.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,14 +18,7 @@ namespace {
 // A copy of the game's data folder that a case may break, and a preferences file beside it.
 class GameDataTest : public testing::Test {
 public:
-    GameDataTest()
-        : folder(fs::temp_directory_path() / ("herdlift-data-" + std::to_string(getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::copy(HERDLIFT_SOURCE_DIR "/data", folder / "data", fs::copy_options::recursive);
-    }
-    ~GameDataTest() override { fs::remove_all(folder); }
+    GameDataTest() { fs::copy(HERDLIFT_SOURCE_DIR "/data", folder / "data", fs::copy_options::recursive); }
 
     fs::path Data() const { return folder / "data"; }
     std::string Prefs() const { return (folder / "prefs.sqlite3").string(); }
@@ -49,7 +42,7 @@ public:
         return json::parse(in);
     }
 
-    fs::path folder;
+    TestFolder folder;
 };
 
 TEST_F(GameDataTest, ShippedDataIsValid) {

@@ -1,11 +1,11 @@
 #include "support/RunGame.h"
+#include "support/TestFolder.h"
 
 #include "platform/io/PreferencesStore.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -25,15 +25,10 @@ constexpr double START_Z = -6;
 
 class SaucerFlightTest : public testing::Test {
 protected:
-    SaucerFlightTest()
-        : folder(fs::temp_directory_path() / ("herdlift-flight-" + std::to_string(getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+    SaucerFlightTest() {
         // Speed bought twice in an earlier run.
         platform::OpenPreferencesFile(folder / "prefs.sqlite3")->SetInt("Speed", 2);
     }
-    ~SaucerFlightTest() override { fs::remove_all(folder); }
 
     // Plays the input script and returns the run report.
     json Fly(const std::string& script, int frames) {
@@ -48,7 +43,7 @@ protected:
         return json::parse(in);
     }
 
-    fs::path folder;
+    TestFolder folder;
 };
 
 // Events reach the game in the first frame (of 1/60 s) whose time reaches them; the stick moves

@@ -2,6 +2,7 @@
 // camera sees it. The scene data here is a small one of the tests' own; the cases name the
 // folder and the frame, so that the shipped data can join them once it has a saucer.
 #include "support/RunGame.h"
+#include "support/TestFolder.h"
 
 #include "app/GameData.h"
 #include "platform/core/Engine.h"
@@ -14,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -66,13 +67,6 @@ bool SameHue(const std::uint8_t* pixel, platform::ColorRGBA color) {
 
 class ScreenshotTest : public testing::Test {
 protected:
-    ScreenshotTest()
-        : folder(fs::temp_directory_path() / ("herdlift-shot-" + std::to_string(getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::create_directories(folder);
-    }
-    ~ScreenshotTest() override { fs::remove_all(folder); }
-
     // Without DISPLAY, as on a build machine.
     GameRun Shoot(const fs::path& data, std::vector<std::string> extra = {}) const {
         std::vector<std::string> arguments{"--screenshot", Shot().string(), "--frames", std::to_string(FRAMES),
@@ -84,7 +78,7 @@ protected:
     }
     fs::path Shot() const { return folder / "shot.png"; }
 
-    fs::path folder;
+    TestFolder folder;
 };
 
 const fs::path SCENE_DATA = fs::path(HERDLIFT_SOURCE_DIR) / "data";

@@ -1,4 +1,5 @@
 #include "support/EngineTest.h"
+#include "support/TestFolder.h"
 
 #include "core/Singleton.h"
 #include "platform/core/GameObject.h"
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -98,16 +98,8 @@ using probe::Probe;
 
 class SceneTemplateTest : public EngineTest {
 protected:
-    SceneTemplateTest()
-        : folder(fs::temp_directory_path() / ("herdlift-templates-" + std::to_string(getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::create_directories(folder);
-        probe::calls.clear();
-    }
-    ~SceneTemplateTest() override {
-        ShutDown();
-        fs::remove_all(folder);
-    }
+    SceneTemplateTest() { probe::calls.clear(); }
+    ~SceneTemplateTest() override { ShutDown(); }
     void Write(const std::string& file, const std::string& text) {
         fs::create_directories((folder / file).parent_path());
         std::ofstream(folder / file) << text;
@@ -121,7 +113,7 @@ protected:
     }
     std::string Prefix(const std::string& file) const { return (folder / file).generic_string() + ": "; }
 
-    fs::path folder;
+    TestFolder folder;
     std::unique_ptr<platform::AssetLibrary> library;
 };
 
@@ -198,7 +190,8 @@ TEST_F(SceneTemplateTest, BadSettingsAreReportedWithTheirPlace) {
              at + "/root/components/1/route/0/pause: no such setting",
              at + "/root/components/1/spawn: expected the file name of a data asset, or null",
          })
-        EXPECT_NE(report.find(expected + "\n"), std::string::npos) << "missing: " << expected << "\nreport:\n" << report;
+        EXPECT_NE(report.find(expected + "\n"), std::string::npos) << "missing: " << expected << "\nreport:\n"
+                                                                   << report;
     EXPECT_EQ(scene().Objects().size(), 0u) << "checking leaves nothing behind";
 }
 

@@ -1,3 +1,4 @@
+#include "support/TestFolder.h"
 // Storages as designers write them: data files named by type, read through the asset library.
 #include "core/storages/StringSeededStorage.h"
 #include "core/storages/StringWeightedStorage.h"
@@ -6,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -14,17 +14,11 @@ namespace {
 
 class StorageDataTest : public testing::Test {
 protected:
-    StorageDataTest()
-        : folder(std::filesystem::temp_directory_path() /
-                 ("herdlift-storages-" + std::to_string(getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::create_directories(folder / "storages");
-    }
-    ~StorageDataTest() override { std::filesystem::remove_all(folder); }
+    StorageDataTest() { std::filesystem::create_directories(folder / "storages"); }
 
     void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
 
-    std::filesystem::path folder;
+    TestFolder folder;
 };
 
 TEST_F(StorageDataTest, StoragesLoadFromDataAndNameThemselvesAfterTheirFile) {

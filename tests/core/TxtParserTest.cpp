@@ -1,8 +1,7 @@
 #include "core/TxtParser.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,14 +18,6 @@ static_assert(std::ranges::input_range<ParsedSequence<std::string>>);
 
 class TxtParserTest : public testing::Test {
 protected:
-    TxtParserTest() {
-        folder =
-            std::filesystem::temp_directory_path() / ("herdlift_txt_" + std::to_string(::getpid()) + "_" +
-                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
-    ~TxtParserTest() override { std::filesystem::remove_all(folder); }
-
     std::filesystem::path Write(const std::string& name, const std::string& bytes) {
         const auto path = folder / name;
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -42,7 +33,7 @@ protected:
             std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{}));
     }
 
-    std::filesystem::path folder;
+    TestFolder folder;
     TxtParser parser;
 };
 
@@ -83,7 +74,7 @@ TEST_F(TxtParserTest, NothingIsOpenedBeforeTheFirstAdvanceAndEachWalkStartsOver)
 }
 
 TEST_F(TxtParserTest, FileThatCannotBeOpenedFailsOnTheFirstAdvance) {
-    for (const auto& path : {folder / "missing.txt", folder}) {
+    for (const auto& path : {folder / "missing.txt", folder.Path()}) {
         const ParsedSequence<std::string> lines = parser.Parse(path);
         EXPECT_THROW((void)lines.begin(), std::filesystem::filesystem_error) << path;
     }

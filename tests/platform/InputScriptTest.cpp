@@ -1,5 +1,6 @@
 #include "support/EngineTest.h"
 #include "support/RunGame.h"
+#include "support/TestFolder.h"
 
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/InputScript.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 
-#include <unistd.h>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -120,8 +120,7 @@ TEST_F(InputScriptRunTest, PositionsStretchToTheScreen) {
 }
 
 TEST(InputScriptExecutableTest, GameRefusesToStartOnAMalformedScript) {
-    const auto folder = std::filesystem::temp_directory_path() / ("herdlift-input-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const TestFolder folder;
     const auto script = folder / "taps.txt";
     std::ofstream(script) << "0.5 press 270 480\n0.7 lift\n";
 
@@ -134,7 +133,6 @@ TEST(InputScriptExecutableTest, GameRefusesToStartOnAMalformedScript) {
     const GameRun fine = RunGame(
         {"--headless", "--frames", "3", "--prefs", (folder / "prefs.sqlite3").string(), "--input", script.string()});
     EXPECT_EQ(fine.exitCode, 0) << fine.output;
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "support/EngineTest.h"
+#include "support/TestFolder.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -17,7 +18,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using platform::BoxCollider;
@@ -149,8 +149,8 @@ TEST_P(PhysicsTriggerTest, VolumePassingAnItemEntersStaysEveryStepAndExits) {
     const Lines enter{"Item: TriggerEnter Volume", "Volume: TriggerEnter Item"};
     const Lines stay{"Item: TriggerStay Volume", "Volume: TriggerStay Item"};
     const Lines exit{"Item: TriggerExit Volume", "Volume: TriggerExit Item"};
-    const std::vector<Lines> expected{none, none, none, none, none, none, enter, stay, stay,
-                                      stay, stay, stay, stay, exit, none, none};
+    const std::vector<Lines> expected{none, none, none, none, none, none, enter, stay,
+                                      stay, stay, stay, stay, stay, exit, none,  none};
     EXPECT_EQ(steps, expected);
     EXPECT_NEAR(volume.GetTransform().Position().x, -3 + 16 * 0.3f, 1e-4f) << "the volume went its way unhindered";
 }
@@ -161,7 +161,8 @@ std::string DriveName(const testing::TestParamInfo<Drive>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, PhysicsTriggerTest,
-                         testing::Values(Drive::Transform, Drive::KinematicMove, Drive::DynamicMove, Drive::DynamicVelocity),
+                         testing::Values(Drive::Transform, Drive::KinematicMove, Drive::DynamicMove,
+                                         Drive::DynamicVelocity),
                          DriveName);
 
 TEST_F(PhysicsTest, TriggerGrowingWithItsParentsScaleCatchesWhatItNowOverlapsThenABody) {
@@ -222,13 +223,17 @@ TEST_P(PhysicsContactEndTest, EndsAtOnceWithExitsAndIsNeverHeardOfAgain) {
 }
 
 const EndingCase endings[] = {
-    {"ItemDeactivated", [](GameObject& item, GameObject&, platform::Scene&) { item.SetActive(false); },
+    {"ItemDeactivated",
+     [](GameObject& item, GameObject&, platform::Scene&) { item.SetActive(false); },
      {"Volume: TriggerExit Item"}},
-    {"VolumeDeactivated", [](GameObject&, GameObject& volume, platform::Scene&) { volume.SetActive(false); },
+    {"VolumeDeactivated",
+     [](GameObject&, GameObject& volume, platform::Scene&) { volume.SetActive(false); },
      {"Item: TriggerExit Volume"}},
-    {"ItemDestroyed", [](GameObject& item, GameObject&, platform::Scene& scene) { scene.Destroy(item); },
+    {"ItemDestroyed",
+     [](GameObject& item, GameObject&, platform::Scene& scene) { scene.Destroy(item); },
      {"Volume: TriggerExit Item"}},
-    {"VolumeDestroyed", [](GameObject&, GameObject& volume, platform::Scene& scene) { scene.Destroy(volume); },
+    {"VolumeDestroyed",
+     [](GameObject&, GameObject& volume, platform::Scene& scene) { scene.Destroy(volume); },
      {"Item: TriggerExit Volume"}},
     // Only the collider goes: its object is still active, so both sides hear of it.
     {"ItemColliderDisabled",
@@ -288,9 +293,11 @@ TEST_P(PhysicsNoticeHandlerTest, MayEndTheContactTheyAreToldOf) {
 
 const HandlerCase handlers[] = {
     // As an animal hides itself when its lift ends: the volume never heard of the contact.
-    {"ItemDeactivatesItself", [](NoticeLog& item, GameObject&) { item.GetGameObject().SetActive(false); },
+    {"ItemDeactivatesItself",
+     [](NoticeLog& item, GameObject&) { item.GetGameObject().SetActive(false); },
      {"Item: TriggerEnter Volume"}},
-    {"ItemDestroysTheVolume", [](NoticeLog& item, GameObject& volume) { item.GetScene().Destroy(volume); },
+    {"ItemDestroysTheVolume",
+     [](NoticeLog& item, GameObject& volume) { item.GetScene().Destroy(volume); },
      {"Item: TriggerEnter Volume", "Item: TriggerExit Volume"}},
     {"ItemDisablesItsCollider",
      [](NoticeLog& item, GameObject&) { item.GetComponent<BoxCollider>()->SetEnabled(false); },
@@ -369,9 +376,15 @@ TEST_P(PhysicsWallTest, DrivenBodyStopsAtTheWall) {
     Box(Place("Wall", {5, 0, 0}), {0.2f, 4, 4});
     GameObject& saucer = Place("Saucer", {0, 0, 0});
     switch (c.shape) {
-    case platform::ColliderShape::Box: Box(saucer, Vec3{1}); break;
-    case platform::ColliderShape::Sphere: saucer.AddComponent<SphereCollider>(); break;
-    case platform::ColliderShape::Capsule: saucer.AddComponent<CapsuleCollider>(); break;
+        case platform::ColliderShape::Box:
+            Box(saucer, Vec3{1});
+            break;
+        case platform::ColliderShape::Sphere:
+            saucer.AddComponent<SphereCollider>();
+            break;
+        case platform::ColliderShape::Capsule:
+            saucer.AddComponent<CapsuleCollider>();
+            break;
     }
     Body(saucer, false);
     auto& mover = saucer.AddComponent<Mover>();
@@ -426,8 +439,10 @@ TEST_F(PhysicsTest, SameInputGivesTheSamePosesAndNotices) {
         std::vector<GameObject*> crates;
         for (int i = 0; i < 6; ++i) {
             GameObject& crate = Place("Crate" + std::to_string(i), {0.3f * i, 1.0f + 1.1f * i, 0.2f * i});
-            if (i % 2 == 0) Box(crate, Vec3{1});
-            else crate.AddComponent<SphereCollider>();
+            if (i % 2 == 0)
+                Box(crate, Vec3{1});
+            else
+                crate.AddComponent<SphereCollider>();
             crate.AddComponent<RigidBody>();  // free to tumble
             Log(crate);
             crates.push_back(&crate);
@@ -522,8 +537,7 @@ TEST_F(PhysicsTest, RayCastSeesCollidersWhereTheyAreNowBetweenSteps) {
 
 TEST_F(PhysicsTest, BodiesAndCollidersLoadFromSceneDataAndBadSettingsAreReported) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("herdlift-physics-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    const TestFolder folder;
     std::ofstream(folder / "cow.json") << R"({ "root": { "name": "Cow", "scale": [2, 2, 2], "components": [
         { "type": "RigidBody", "isKinematic": true, "mass": 3 },
         { "type": "CapsuleCollider", "radius": 0.25, "height": 1, "center": [0, 0.5, 0], "layer": 5 } ],
@@ -533,7 +547,6 @@ TEST_F(PhysicsTest, BodiesAndCollidersLoadFromSceneDataAndBadSettingsAreReported
     platform::DataReport report;
     auto library = platform::AssetLibrary::Load(folder, report);
     library->CheckTemplates(scene(), report);
-    fs::remove_all(folder);
     const std::string at = (folder / "cow.json").generic_string() + ": /root/children/0/components/1/";
     EXPECT_EQ(report.ToString(), at + "layer: 32 is not a layer (0 to 31)\n" + at + "size: must not be negative\n");
 
