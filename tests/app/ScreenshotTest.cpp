@@ -1,6 +1,5 @@
-// `--screenshot` on a scene folder: the picture must show the scene, with the saucer where the
-// camera sees it. The scene data here is a small one of the tests' own; the cases name the
-// folder and the frame, so that the shipped data can join them once it has a saucer.
+// `--screenshot` on the game's own data: the picture must show the scene, with the saucer where
+// the camera sees it; and the window's errors.
 #include "support/RunGame.h"
 #include "support/TestFolder.h"
 
