@@ -1,5 +1,6 @@
 #include "platform/app/WindowRunner.h"
 
+#include "platform/haptics/SdlRumble.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlRenderer.h"
 
@@ -141,6 +142,7 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
         engine.SetScreenSize(drawable.width, drawable.height);
         if (overlay) overlay->Attach(window.Handle(), window.Context());
         engine.SetFrameRenderer(&renderer);
+        engine.GetHaptics().SetBackend(CreateSdlRumble());
 
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
@@ -159,6 +161,7 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
             std::this_thread::sleep_until(
                 previous + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate)));
         }
+        engine.GetHaptics().SetBackend(nullptr);  // before SDL goes with the window
         engine.SetFrameRenderer(nullptr);
         if (overlay) overlay->Detach();
         result.summary.simulatedSeconds = engine.GetTime().time - startTime;
@@ -167,6 +170,7 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
         result.error = fmt::format("No display could be opened ({0}); run with --headless to play without a window.",
                                    error.what());
     } catch (const RenderError& error) {
+        engine.GetHaptics().SetBackend(nullptr);
         engine.SetFrameRenderer(nullptr);
         result.error = fmt::format("The window cannot draw: {0}", error.what());
     }
