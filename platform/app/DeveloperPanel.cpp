@@ -1,6 +1,6 @@
 #include "platform/app/DeveloperPanel.h"
 
-#include "platform/app/FieldInspector.h"
+#include "platform/app/FieldEditor.h"
 #include "platform/core/DeveloperCommands.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -109,7 +109,7 @@ void DeveloperPanel::DrawHeader(GameObject& object) {
     header.position = transform.LocalPosition();
     header.rotation = transform.LocalEulerAngles();
     header.scale = transform.LocalScale();
-    FieldInspector inspector;
+    FieldEditor inspector;
     StoredObject::Fields(inspector, header);
     if (!inspector.Changed()) return;
     // Only what was edited is written back: a rotation taken to Euler angles and back could move.
@@ -129,7 +129,7 @@ void DeveloperPanel::DrawComponent(Component& component) {
     // "##component" keeps it apart from a setting that is itself called "enabled".
     if (ImGui::Checkbox("enabled##component", &enabled)) component.SetEnabled(enabled);
     if (type) {
-        FieldInspector inspector;
+        FieldEditor inspector;
         type->fields(inspector, component);
     }
     ImGui::TreePop();

@@ -1,4 +1,4 @@
-// FieldInspector: the developer panel's view of one record's settings (a component's, an object
+// FieldEditor: the developer panel's view of one record's settings (a component's, an object
 // header's, a data record's). It walks the record's Fields list and draws one Dear ImGui widget
 // per field into the current window, writing edits straight into the record, so settings change
 // while the game runs. References and asset references are shown, not edited: choosing another
@@ -11,7 +11,7 @@
 
 namespace platform {
 
-class FieldInspector final : public FieldVisitor {
+class FieldEditor final : public FieldVisitor {
 public:
     // Whether any field was edited since the inspector was made.
     bool Changed() const { return changed_; }

@@ -1,4 +1,4 @@
-#include "platform/app/FieldInspector.h"
+#include "platform/app/FieldEditor.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/DataAsset.h"
@@ -29,38 +29,38 @@ const char* TargetName(const Object* target) {
 
 }  // namespace
 
-const char* FieldInspector::Label(std::string_view name) {
+const char* FieldEditor::Label(std::string_view name) {
     const auto written = name.empty() ? fmt::format_to_n(label_, LABEL_CAPACITY - 1, "[{}]", elementIndex_)
                                       : fmt::format_to_n(label_, LABEL_CAPACITY - 1, "{}", name);
     *written.out = '\0';
     return label_;
 }
 
-void FieldInspector::Field(std::string_view name, bool& value) { Edited(ImGui::Checkbox(Label(name), &value)); }
+void FieldEditor::Field(std::string_view name, bool& value) { Edited(ImGui::Checkbox(Label(name), &value)); }
 
-void FieldInspector::Field(std::string_view name, std::int32_t& value) {
+void FieldEditor::Field(std::string_view name, std::int32_t& value) {
     Edited(ImGui::DragInt(Label(name), &value, INT_DRAG_SPEED));
 }
 
-void FieldInspector::Field(std::string_view name, float& value) {
+void FieldEditor::Field(std::string_view name, float& value) {
     Edited(ImGui::DragFloat(Label(name), &value, FLOAT_DRAG_SPEED, 0, 0, "%.3f"));
 }
 
-void FieldInspector::Field(std::string_view name, std::string& value) { Edited(ImGui::InputText(Label(name), &value)); }
+void FieldEditor::Field(std::string_view name, std::string& value) { Edited(ImGui::InputText(Label(name), &value)); }
 
-void FieldInspector::Field(std::string_view name, Vec2& value) {
+void FieldEditor::Field(std::string_view name, Vec2& value) {
     Edited(ImGui::DragFloat2(Label(name), &value.x, FLOAT_DRAG_SPEED, 0, 0, "%.3f"));
 }
 
-void FieldInspector::Field(std::string_view name, Vec3& value) {
+void FieldEditor::Field(std::string_view name, Vec3& value) {
     Edited(ImGui::DragFloat3(Label(name), &value.x, FLOAT_DRAG_SPEED, 0, 0, "%.3f"));
 }
 
-void FieldInspector::Field(std::string_view name, ColorRGBA& value) {
+void FieldEditor::Field(std::string_view name, ColorRGBA& value) {
     Edited(ImGui::ColorEdit4(Label(name), &value.r, ImGuiColorEditFlags_Float));
 }
 
-void FieldInspector::Field(std::string_view name, const fields::EnumSlot& slot) {
+void FieldEditor::Field(std::string_view name, const fields::EnumSlot& slot) {
     const char* label = Label(name);
     std::int32_t current = slot.get(slot.value);
     if (slot.names.empty()) {  // an enum without names is a number, as in the data files
@@ -84,17 +84,17 @@ void FieldInspector::Field(std::string_view name, const fields::EnumSlot& slot) 
     ImGui::EndCombo();
 }
 
-void FieldInspector::Field(std::string_view name, const fields::RefSlot& slot) {
+void FieldEditor::Field(std::string_view name, const fields::RefSlot& slot) {
     ImGui::LabelText(Label(name), "%s", TargetName(slot.get(slot.ref)));
 }
 
-void FieldInspector::Field(std::string_view name, const fields::AssetSlot& slot) {
+void FieldEditor::Field(std::string_view name, const fields::AssetSlot& slot) {
     const DataAsset* asset = slot.get(slot.ref);
     const char* shown = !asset ? "(none)" : asset->FileName().empty() ? "(made in code)" : asset->FileName().c_str();
     ImGui::LabelText(Label(name), "%s", shown);
 }
 
-void FieldInspector::Field(std::string_view name, const fields::ListSlot& slot) {
+void FieldEditor::Field(std::string_view name, const fields::ListSlot& slot) {
     const char* label = Label(name);
     const std::size_t size = slot.size(slot.list);
     if (!ImGui::TreeNodeEx(label, ImGuiTreeNodeFlags_None, "%s (%zu)", label, size)) return;
@@ -107,7 +107,7 @@ void FieldInspector::Field(std::string_view name, const fields::ListSlot& slot) 
     ImGui::TreePop();
 }
 
-void FieldInspector::Field(std::string_view name, const fields::RecordSlot& slot) {
+void FieldEditor::Field(std::string_view name, const fields::RecordSlot& slot) {
     if (!ImGui::TreeNode(Label(name))) return;
     slot.visit(*this, slot.record);
     ImGui::TreePop();
