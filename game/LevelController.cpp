@@ -6,9 +6,19 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/io/Log.h"
 
+#include <string>
+
 namespace game {
 
 using D_Framework::PreferencesWrapper;
+
+namespace {
+
+// TestLevels: each level stands for a moment and goes shortly after the next one is there.
+constexpr float TEST_LEVELS_DESTROY_DELAY = 0.15f;
+constexpr float TEST_LEVELS_STEP_SECONDS = 0.25f;
+
+}  // namespace
 
 void LevelController::Awake() {
     Singleton::Awake();
@@ -18,7 +28,8 @@ void LevelController::Awake() {
 
 void LevelController::CreateLevel(float currentLevelDestroyDelay) {
     const std::int32_t index = alwaysCreatedIndex != -1 ? alwaysCreatedIndex : currentLevelIndex;
-    if (currentLevelDestroyDelay != 0 && currentLevel) GetScene().Destroy(currentLevel->GetGameObject(), currentLevelDestroyDelay);
+    if (currentLevelDestroyDelay != 0 && currentLevel)
+        GetScene().Destroy(currentLevel->GetGameObject(), currentLevelDestroyDelay);
 
     const bool looping = index >= static_cast<std::int32_t>(tutorialLevelTemplates.size());
     const platform::SceneTemplate* levelTemplate = TemplateFor(index);
@@ -85,26 +96,26 @@ void LevelController::TestLevels() { StartCoroutine(TestLevelsRoutine(debugLevel
 
 platform::Routine LevelController::TestLevelsRoutine(std::int32_t iterations) {
     for (std::int32_t i = 0; i < iterations; ++i) {
-        ++currentLevelIndex;
-        SaveData();
-        CreateLevel(0.15f);
-        co_await platform::WaitForSeconds{0.25f};
+        IncreaseCurrentLevelIndex();
+        CreateLevel(TEST_LEVELS_DESTROY_DELAY);
+        co_await platform::WaitForSeconds{TEST_LEVELS_STEP_SECONDS};
     }
 }
 
 void LevelController::CheckData(platform::DataIssues& issues) const {
     const auto total = static_cast<std::int32_t>(tutorialLevelTemplates.size() + levelTemplates.size());
     if (alwaysCreatedIndex != -1 && (alwaysCreatedIndex < 0 || alwaysCreatedIndex >= total))
-        issues.Error("alwaysCreatedIndex", fmt::format("{0} is outside the {1} level templates (use -1 for off)",
-                                                       alwaysCreatedIndex, total));
+        issues.Error("alwaysCreatedIndex",
+                     fmt::format("{0} is outside the {1} level templates (use -1 for off)", alwaysCreatedIndex, total));
     if (alwaysCreatedIndex == -1 && levelTemplates.empty())
         issues.Error("levelTemplates", "is empty, but the levels after the tutorial levels are taken from it");
     auto checkRoots = [&](const char* field, const auto& templates) {
         for (std::size_t i = 0; i < templates.size(); ++i) {
-            if (!templates[i]) issues.Error(fmt::format("{0}/{1}", field, i), "no level template given");
+            const std::string path = fmt::format("{0}/{1}", field, i);
+            if (!templates[i])
+                issues.Error(path, "no level template given");
             else if (!templates[i]->RootHasComponent("Level"))
-                issues.Error(fmt::format("{0}/{1}", field, i),
-                             fmt::format("'{0}' has no Level at its root", templates[i]->FileName()));
+                issues.Error(path, fmt::format("'{0}' has no Level at its root", templates[i]->FileName()));
         }
     };
     checkRoots("tutorialLevelTemplates", tutorialLevelTemplates);
