@@ -4,7 +4,8 @@
 
 namespace game {
 
-std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path& folder, platform::DataReport& report) {
+std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path& folder,
+                                                     platform::DataReport& report) {
     auto library = platform::AssetLibrary::Load(folder, report);
     const auto main = library->Get<platform::SceneTemplate>(MAIN_SCENE_FILE);
     if (!main || !main->IsScene())

@@ -8,7 +8,8 @@ namespace D_Framework {
 namespace {
 
 // The switch is class-level state: every new engine starts with it off.
-const bool switchResets = (platform::ClassState::OnReset([] { PreferencesWrapper::showPreferencesChange = false; }), true);
+const bool switchResets =
+    (platform::ClassState::OnReset([] { PreferencesWrapper::showPreferencesChange = false; }), true);
 
 platform::PreferencesStore& Store() { return platform::Engine::Current()->Preferences(); }
 

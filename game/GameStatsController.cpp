@@ -39,10 +39,14 @@ const char* NameOf(GameStatType statType) {
 template <class State>
 auto LevelIn(State& state, GameStatType statType) -> decltype(&state.beamRadiusLevel) {
     switch (statType) {
-        case GameStatType::BeamRadius: return &state.beamRadiusLevel;
-        case GameStatType::Speed: return &state.speedLevel;
-        case GameStatType::Capacity: return &state.capacityLevel;
-        case GameStatType::GrabSpeed: return &state.grabSpeedLevel;
+        case GameStatType::BeamRadius:
+            return &state.beamRadiusLevel;
+        case GameStatType::Speed:
+            return &state.speedLevel;
+        case GameStatType::Capacity:
+            return &state.capacityLevel;
+        case GameStatType::GrabSpeed:
+            return &state.grabSpeedLevel;
     }
     return nullptr;
 }
@@ -175,20 +179,28 @@ const GrabbableObjectValueStorage* GameStatsController::CurrentGrabbableObjectVa
 
 const UpgradeValueStorage* GameStatsController::TableOf(GameStatType statType) const {
     switch (statType) {
-        case GameStatType::BeamRadius: return CurrentBeamRadiusUpgradeValueStorage();
-        case GameStatType::Speed: return CurrentSpeedUpgradeValueStorage();
-        case GameStatType::Capacity: return CurrentCapacityUpgradeValueStorage();
-        case GameStatType::GrabSpeed: return CurrentGrabSpeedUpgradeValueStorage();
+        case GameStatType::BeamRadius:
+            return CurrentBeamRadiusUpgradeValueStorage();
+        case GameStatType::Speed:
+            return CurrentSpeedUpgradeValueStorage();
+        case GameStatType::Capacity:
+            return CurrentCapacityUpgradeValueStorage();
+        case GameStatType::GrabSpeed:
+            return CurrentGrabSpeedUpgradeValueStorage();
     }
     return nullptr;
 }
 
 GameStatsController::StatChangedEvent* GameStatsController::EventOf(GameStatType statType) {
     switch (statType) {
-        case GameStatType::BeamRadius: return &OnBeamRadiusValueChanged;
-        case GameStatType::Speed: return &OnSpeedValueChanged;
-        case GameStatType::Capacity: return &OnCapacityValueChanged;
-        case GameStatType::GrabSpeed: return &OnGrabSpeedValueChanged;
+        case GameStatType::BeamRadius:
+            return &OnBeamRadiusValueChanged;
+        case GameStatType::Speed:
+            return &OnSpeedValueChanged;
+        case GameStatType::Capacity:
+            return &OnCapacityValueChanged;
+        case GameStatType::GrabSpeed:
+            return &OnGrabSpeedValueChanged;
     }
     return nullptr;
 }

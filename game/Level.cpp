@@ -13,9 +13,9 @@ using D_Framework::Events::LevelProgressChangedData;
 using D_Framework::Events::ObservedEventType;
 
 void Level::StartLevel() {
-    EventController::TriggerEvent(ObservedEventType::LevelInitialized,
-                                  LevelInitializedData{GetTransform(), sellPointTransform, upgradePointTransform,
-                                                       alwaysShowDirectionArrow});
+    EventController::TriggerEvent(
+        ObservedEventType::LevelInitialized,
+        LevelInitializedData{GetTransform(), sellPointTransform, upgradePointTransform, alwaysShowDirectionArrow});
     EventController::TriggerEvent(ObservedEventType::LevelProgressChanged,
                                   LevelProgressChangedData{currentScore, scoreRequirement});
     OnLevelInitialized.Invoke();

@@ -51,8 +51,8 @@ struct SellFinishedData {
     SellFinishedData(std::int32_t count, float value) : soldItemCount(count), soldItemValue(value) {}
 };
 
-using EventPayload = std::variant<std::monostate, platform::Vec2, bool, GameSequenceStartedData,
-                                  GrabbedItemCountChangedData, LevelInitializedData, LevelProgressChangedData,
-                                  SellFinishedData, platform::Ref<platform::Transform>>;
+using EventPayload =
+    std::variant<std::monostate, platform::Vec2, bool, GameSequenceStartedData, GrabbedItemCountChangedData,
+                 LevelInitializedData, LevelProgressChangedData, SellFinishedData, platform::Ref<platform::Transform>>;
 
 }  // namespace D_Framework::Events
