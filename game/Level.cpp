@@ -16,8 +16,7 @@ void Level::StartLevel() {
     EventController::TriggerEvent(
         ObservedEventType::LevelInitialized,
         LevelInitializedData{GetTransform(), sellPointTransform, upgradePointTransform, alwaysShowDirectionArrow});
-    EventController::TriggerEvent(ObservedEventType::LevelProgressChanged,
-                                  LevelProgressChangedData{currentScore, scoreRequirement});
+    AnnounceProgress();
     OnLevelInitialized.Invoke();
 }
 
@@ -28,8 +27,7 @@ void Level::Start() {
 
 bool Level::TryWin() {
     ++currentScore;
-    EventController::TriggerEvent(ObservedEventType::LevelProgressChanged,
-                                  LevelProgressChangedData{currentScore, scoreRequirement});
+    AnnounceProgress();
     if (currentScore < scoreRequirement) return false;
     // Never latched: every further point is the same news again.
     OnLevelScoreRequirementMet.Invoke();
@@ -43,6 +41,11 @@ void Level::DestroyLevel() { GetScene().Destroy(GetGameObject()); }
 
 platform::Vec3 Level::StartLevelPosition() const {
     return startLevelPositionTransform ? startLevelPositionTransform->Position() : GetTransform().Position();
+}
+
+void Level::AnnounceProgress() const {
+    EventController::TriggerEvent(ObservedEventType::LevelProgressChanged,
+                                  LevelProgressChangedData{currentScore, scoreRequirement});
 }
 
 void Level::ShowNextLevelAreaAndAnnounceWin() {

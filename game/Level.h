@@ -50,6 +50,7 @@ protected:
     void Start() override;
 
 private:
+    void AnnounceProgress() const;
     void ShowNextLevelAreaAndAnnounceWin();
 
     std::int32_t currentScore = 0;
