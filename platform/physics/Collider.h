@@ -25,8 +25,9 @@ inline constexpr float MINIMUM_SHAPE_EXTENT = 1e-4f;
 // shape, so the world rebuilds a shape only when this changes.
 struct ScaledShape {
     ColliderShape kind = ColliderShape::Box;
-    Vec3 extents{0};  // box: half extents; sphere: (radius, 0, 0); capsule: (radius, half length of its straight part, 0)
-    Vec3 center{0};   // the shape's centre relative to the object's origin, scaled, not rotated
+    Vec3 extents{
+        0};  // box: half extents; sphere: (radius, 0, 0); capsule: (radius, half length of its straight part, 0)
+    Vec3 center{0};  // the shape's centre relative to the object's origin, scaled, not rotated
     friend bool operator==(const ScaledShape&, const ScaledShape&) = default;
 };
 
@@ -34,9 +35,9 @@ class Collider : public Component {
 public:
     static constexpr std::int32_t LAYER_COUNT = 32;
 
-    bool isTrigger = false;     // setting: overlaps are reported, nothing is pushed
-    std::int32_t layer = 0;     // setting: 0..31, matched against the layer masks of queries
-    Vec3 center{0};             // setting: the shape's centre in the object's own space
+    bool isTrigger = false;  // setting: overlaps are reported, nothing is pushed
+    std::int32_t layer = 0;  // setting: 0..31, matched against the layer masks of queries
+    Vec3 center{0};          // setting: the shape's centre in the object's own space
 
     // The settings every collider shares, for the Fields lists of the shapes.
     template <class V>

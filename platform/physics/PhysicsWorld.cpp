@@ -50,29 +50,36 @@ btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBullet(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quat FromBullet(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}; }
-btTransform MakePose(Vec3 position, const Quat& rotation) { return btTransform(ToBullet(rotation), ToBullet(position)); }
+btTransform MakePose(Vec3 position, const Quat& rotation) {
+    return btTransform(ToBullet(rotation), ToBullet(position));
+}
 
 // Calling each shape's own function (rather than a virtual one) also links its file, and with it
 // its type registration, into every program that has an engine.
 ScaledShape ScaledShapeOf(const Collider& collider, Vec3 lossyScale) {
     switch (collider.Shape()) {
-    case ColliderShape::Box: return static_cast<const BoxCollider&>(collider).Scaled(lossyScale);
-    case ColliderShape::Sphere: return static_cast<const SphereCollider&>(collider).Scaled(lossyScale);
-    case ColliderShape::Capsule: return static_cast<const CapsuleCollider&>(collider).Scaled(lossyScale);
+        case ColliderShape::Box:
+            return static_cast<const BoxCollider&>(collider).Scaled(lossyScale);
+        case ColliderShape::Sphere:
+            return static_cast<const SphereCollider&>(collider).Scaled(lossyScale);
+        case ColliderShape::Capsule:
+            return static_cast<const CapsuleCollider&>(collider).Scaled(lossyScale);
     }
     return {};
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& shape) {
     switch (shape.kind) {
-    case ColliderShape::Box: {
-        auto box = std::make_unique<btBoxShape>(ToBullet(shape.extents));
-        const float thinnest = std::min({shape.extents.x, shape.extents.y, shape.extents.z});
-        box->setMargin(std::min(BOX_MARGIN, 0.5f * thinnest));
-        return box;
-    }
-    case ColliderShape::Sphere: return std::make_unique<btSphereShape>(shape.extents.x);
-    case ColliderShape::Capsule: return std::make_unique<btCapsuleShape>(shape.extents.x, 2.0f * shape.extents.y);
+        case ColliderShape::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBullet(shape.extents));
+            const float thinnest = std::min({shape.extents.x, shape.extents.y, shape.extents.z});
+            box->setMargin(std::min(BOX_MARGIN, 0.5f * thinnest));
+            return box;
+        }
+        case ColliderShape::Sphere:
+            return std::make_unique<btSphereShape>(shape.extents.x);
+        case ColliderShape::Capsule:
+            return std::make_unique<btCapsuleShape>(shape.extents.x, 2.0f * shape.extents.y);
     }
     return nullptr;
 }
@@ -98,7 +105,8 @@ struct PhysicsWorld::Impl {
             return a.hasContactResponse() && b.hasContactResponse() &&
                    !(a.isStaticOrKinematicObject() && b.isStaticOrKinematicObject());
         }
-        static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                 const btDispatcherInfo& info) {
             if (pair.m_algorithm && !PushesApart(pair)) {
                 btManifoldArray& manifolds = static_cast<Dispatcher&>(dispatcher).manifolds_;
                 manifolds.resize(0);
@@ -115,15 +123,15 @@ struct PhysicsWorld::Impl {
         std::uint32_t serial = 0;       // order of joining; orders the notices
         bool placed = false;            // in Bullet: as a member of its body or on its own
         bool member = false;
-        bool trigger = false;           // as placed
-        bool moving = false;            // a collider without a body whose object has moved
-        std::uint32_t body = NONE;      // the body it moves with (its object's or an ancestor's)
-        ScaledShape shape;              // as placed
+        bool trigger = false;       // as placed
+        bool moving = false;        // a collider without a body whose object has moved
+        std::uint32_t body = NONE;  // the body it moves with (its object's or an ancestor's)
+        ScaledShape shape;          // as placed
         std::unique_ptr<btCollisionShape> btShape;
         std::unique_ptr<btCollisionObject> object;  // when not a member
         Vec3 position{0};                           // the object's pose as last taken up
         Quat rotation = IDENTITY_ROTATION;
-        bool refresh = false;                       // its contacts are looked at again after the step
+        bool refresh = false;  // its contacts are looked at again after the step
     };
 
     struct BodySettings {
@@ -141,7 +149,7 @@ struct PhysicsWorld::Impl {
         std::vector<std::uint32_t> members;         // collider slots, in the order they joined
         BodySettings settings;                      // as built
         bool inWorld = false;                       // out of it until (re)built
-        Vec3 offset{0};  // the Bullet body's origin from the object's, in the object's rotated frame
+        Vec3 offset{0};    // the Bullet body's origin from the object's, in the object's rotated frame
         Vec3 position{0};  // the object's pose as last taken up or written
         Quat rotation = IDENTITY_ROTATION;
         bool writeBack = false;        // a kinematic body moved by MovePosition this step
@@ -188,7 +196,10 @@ struct PhysicsWorld::Impl {
     class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback {
     public:
         SweepCallback(const Impl& impl, const btCollisionObject& self, std::uint32_t body, const btVector3& motion)
-            : ClosestConvexResultCallback(btVector3(0, 0, 0), motion), impl_(impl), self_(self), body_(body),
+            : ClosestConvexResultCallback(btVector3(0, 0, 0), motion),
+              impl_(impl),
+              self_(self),
+              body_(body),
               motion_(motion) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto& other = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -268,7 +279,7 @@ struct PhysicsWorld::Impl {
     const GameObject& OwnerOf(const btCollisionObject& object) const {
         const int slot = object.getUserIndex();
         return object.getUserIndex2() == BODY_OBJECT ? bodies[slot].component->GetGameObject()
-                                                      : colliders[slot].component->GetGameObject();
+                                                     : colliders[slot].component->GetGameObject();
     }
 
     std::uint32_t BodyOf(const btCollisionObject& object) const {
@@ -452,7 +463,8 @@ struct PhysicsWorld::Impl {
         }
         rigid.setCollisionShape(shape);
 
-        int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        int flags =
+            rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (settings.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         rigid.setCollisionFlags(flags);
         if (settings.isKinematic) {
@@ -488,7 +500,8 @@ struct PhysicsWorld::Impl {
         const Vec3 position = transform.Position();
         const Quat rotation = transform.Rotation();
 
-        const BodySettings settings{component.mass, component.isKinematic, component.useGravity, component.freezeRotation};
+        const BodySettings settings{component.mass, component.isKinematic, component.useGravity,
+                                    component.freezeRotation};
         if (settings != body.settings) {
             // A body that starts or stops being kinematic starts from rest.
             if (settings.isKinematic != body.settings.isKinematic) {
@@ -570,8 +583,8 @@ struct PhysicsWorld::Impl {
             btVector3 normal(0, 0, 0);
             for (const std::uint32_t memberSlot : body.members) {
                 const ColliderRecord& member = colliders[memberSlot];
-                const btTransform local =
-                    body.members.size() == 1 ? btTransform::getIdentity() : MakePose(member.shape.center, IDENTITY_ROTATION);
+                const btTransform local = body.members.size() == 1 ? btTransform::getIdentity()
+                                                                   : MakePose(member.shape.center, IDENTITY_ROTATION);
                 const btTransform from = rigid.getWorldTransform() * local;
                 btTransform to = from;
                 to.setOrigin(from.getOrigin() + motion);
@@ -775,11 +788,15 @@ struct PhysicsWorld::Impl {
             } else {
                 Contact* current = Current(contact);
                 if (!current) return;
-                if (phase == Phase::Enter) current->told |= side;
-                else if ((current->told & side) == 0) continue;
+                if (phase == Phase::Enter)
+                    current->told |= side;
+                else if ((current->told & side) == 0)
+                    continue;
             }
-            if (side == 1) Tell(contact.a, contact.b, contact.bodyB, contact, 1.0f, phase);
-            else Tell(contact.b, contact.a, contact.bodyA, contact, -1.0f, phase);
+            if (side == 1)
+                Tell(contact.a, contact.b, contact.bodyB, contact, 1.0f, phase);
+            else
+                Tell(contact.b, contact.a, contact.bodyA, contact, -1.0f, phase);
         }
     }
 
@@ -957,17 +974,29 @@ bool PhysicsWorld::Receives(const Component& component) {
 
 void PhysicsWorld::TriggerNotice(Component& component, Phase phase, Collider& other) {
     switch (phase) {
-    case Phase::Enter: component.OnTriggerEnter(other); break;
-    case Phase::Stay: component.OnTriggerStay(other); break;
-    case Phase::Exit: component.OnTriggerExit(other); break;
+        case Phase::Enter:
+            component.OnTriggerEnter(other);
+            break;
+        case Phase::Stay:
+            component.OnTriggerStay(other);
+            break;
+        case Phase::Exit:
+            component.OnTriggerExit(other);
+            break;
     }
 }
 
 void PhysicsWorld::CollisionNotice(Component& component, Phase phase, const Collision& collision) {
     switch (phase) {
-    case Phase::Enter: component.OnCollisionEnter(collision); break;
-    case Phase::Stay: component.OnCollisionStay(collision); break;
-    case Phase::Exit: component.OnCollisionExit(collision); break;
+        case Phase::Enter:
+            component.OnCollisionEnter(collision);
+            break;
+        case Phase::Stay:
+            component.OnCollisionStay(collision);
+            break;
+        case Phase::Exit:
+            component.OnCollisionExit(collision);
+            break;
     }
 }
 

@@ -45,9 +45,9 @@ constexpr LayerMask LayerBit(std::int32_t layer) { return layer >= 0 && layer < 
 enum class TriggerQuery { Ignore, Collide };
 
 struct RaycastHit {
-    Vec3 point{0};               // where the ray meets the collider, in world space
-    Vec3 normal{0};              // the collider's surface normal there
-    float distance = 0;          // from the ray's origin
+    Vec3 point{0};       // where the ray meets the collider, in world space
+    Vec3 normal{0};      // the collider's surface normal there
+    float distance = 0;  // from the ray's origin
     Collider* collider = nullptr;
 };
 
