@@ -53,6 +53,11 @@ Quat FromBullet(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}
 btTransform MakePose(Vec3 position, const Quat& rotation) {
     return btTransform(ToBullet(rotation), ToBullet(position));
 }
+// The pose of a shape whose centre lies `center` from its object's origin, in the object's
+// rotated frame, for an object at this position and rotation.
+btTransform ShapePose(Vec3 position, const Quat& rotation, Vec3 center) {
+    return MakePose(position + rotation * center, rotation);
+}
 
 // Calling each shape's own function (rather than a virtual one) also links its file, and with it
 // its type registration, into every program that has an engine.
@@ -68,7 +73,7 @@ ScaledShape ScaledShapeOf(const Collider& collider, Vec3 lossyScale) {
     return {};
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& shape) {
+std::unique_ptr<btCollisionShape> MakeBulletShape(const ScaledShape& shape) {
     switch (shape.kind) {
         case ColliderShape::Box: {
             auto box = std::make_unique<btBoxShape>(ToBullet(shape.extents));
@@ -82,6 +87,14 @@ std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& shape) {
             return std::make_unique<btCapsuleShape>(shape.extents.x, 2.0f * shape.extents.y);
     }
     return nullptr;
+}
+
+// The Bullet shape of the collider in `slot`. It carries the slot, through which contact points
+// and ray hits on a compound's children find their collider.
+std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& shape, std::uint32_t slot) {
+    std::unique_ptr<btCollisionShape> made = MakeBulletShape(shape);
+    made->setUserIndex(static_cast<int>(slot));
+    return made;
 }
 
 }  // namespace
@@ -336,6 +349,11 @@ struct PhysicsWorld::Impl {
         return NONE;
     }
 
+    // A solid collider on the object of the body it moves with is part of that body's shape.
+    bool IsMember(const Collider& collider, bool trigger, std::uint32_t body) const {
+        return body != NONE && !trigger && &bodies[body].component->GetGameObject() == &collider.GetGameObject();
+    }
+
     Ref<RigidBody> BodyRef(std::uint32_t body) const { return body == NONE ? nullptr : bodies[body].component; }
 
     // --- taking up the scene -------------------------------------------------------------------
@@ -350,12 +368,10 @@ struct PhysicsWorld::Impl {
         ColliderRecord& record = colliders[slot];
         const Collider& collider = *record.component;
         record.shape = shape;
-        record.btShape = MakeShape(shape);
-        record.btShape->setUserIndex(static_cast<int>(slot));
+        record.btShape = MakeShape(shape, slot);
         record.trigger = collider.isTrigger;
         record.body = FindBody(collider);
-        record.member = record.body != NONE && !record.trigger &&
-                        &bodies[record.body].component->GetGameObject() == &collider.GetGameObject();
+        record.member = IsMember(collider, record.trigger, record.body);
         record.position = position;
         record.rotation = rotation;
         record.moving = false;
@@ -373,7 +389,7 @@ struct PhysicsWorld::Impl {
         record.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                          (record.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         record.object->forceActivationState(DISABLE_DEACTIVATION);
-        record.object->setWorldTransform(MakePose(position + rotation * shape.center, rotation));
+        record.object->setWorldTransform(ShapePose(position, rotation, shape.center));
         world.addCollisionObject(record.object.get(), FILTER_GROUP, FILTER_MASK);
     }
 
@@ -412,16 +428,16 @@ struct PhysicsWorld::Impl {
                 BodyRecord& body = bodies[record.body];
                 Detach(body);
                 record.shape = shape;
-                record.btShape = MakeShape(shape);
-                record.btShape->setUserIndex(static_cast<int>(slot));
+                record.btShape = MakeShape(shape, slot);
             }
             return;  // the body takes up the pose
         }
 
         bool moved = position != record.position || rotation != record.rotation;
         if (shape != record.shape) {
-            auto replaced = std::exchange(record.btShape, MakeShape(shape));
-            record.btShape->setUserIndex(static_cast<int>(slot));
+            // The pairs' collision algorithms still point at the old shape until they are
+            // cleaned out below, so it lives to the end of this block.
+            const auto replaced = std::exchange(record.btShape, MakeShape(shape, slot));
             record.object->setCollisionShape(record.btShape.get());
             world.getPairCache()->cleanProxyFromPairs(record.object->getBroadphaseHandle(), &dispatcher);
             record.shape = shape;
@@ -430,7 +446,7 @@ struct PhysicsWorld::Impl {
         if (!moved) return;
         record.position = position;
         record.rotation = rotation;
-        record.object->setWorldTransform(MakePose(position + rotation * shape.center, rotation));
+        record.object->setWorldTransform(ShapePose(position, rotation, shape.center));
         if (record.body == NONE && !record.moving) {
             // No longer static: it may meet static colliders now, which Bullet only considers
             // for objects that join it.
@@ -482,7 +498,7 @@ struct PhysicsWorld::Impl {
         rigid.setGravity(settings.useGravity && !settings.isKinematic ? ToBullet(gravity) : btVector3(0, 0, 0));
         rigid.setDamping(0, ANGULAR_DAMPING);
         // Both poses, so that a kinematic body's first step does not read as a move from the origin.
-        const btTransform pose = MakePose(position + rotation * body.offset, rotation);
+        const btTransform pose = ShapePose(position, rotation, body.offset);
         rigid.setCenterOfMassTransform(pose);
         rigid.setInterpolationWorldTransform(pose);
         rigid.updateInertiaTensor();
@@ -520,7 +536,7 @@ struct PhysicsWorld::Impl {
             // Bullet derives the velocity that pushes dynamic bodies from the change of pose.
             const Vec3 target = moves ? component.moveTarget_ : position;
             if (target != body.position || rotation != body.rotation) {
-                rigid.setWorldTransform(MakePose(target + rotation * body.offset, rotation));
+                rigid.setWorldTransform(ShapePose(target, rotation, body.offset));
                 body.position = target;
                 body.rotation = rotation;
             }
@@ -529,7 +545,7 @@ struct PhysicsWorld::Impl {
         }
         if (position != body.position || rotation != body.rotation) {
             // The transform was set directly: a jump, keeping the velocity.
-            rigid.setCenterOfMassTransform(MakePose(position + rotation * body.offset, rotation));
+            rigid.setCenterOfMassTransform(ShapePose(position, rotation, body.offset));
             body.position = position;
             body.rotation = rotation;
         }
@@ -549,8 +565,7 @@ struct PhysicsWorld::Impl {
                 ColliderRecord& record = colliders[slot];
                 if (!record.component || !record.placed) continue;
                 const std::uint32_t body = FindBody(*record.component);
-                const bool member = body != NONE && !record.trigger &&
-                                    &bodies[body].component->GetGameObject() == &record.component->GetGameObject();
+                const bool member = IsMember(*record.component, record.trigger, body);
                 if (body != record.body || member != record.member) Unplace(slot);
             }
         }
@@ -662,7 +677,7 @@ struct PhysicsWorld::Impl {
             if (position == record.position && rotation == record.rotation) continue;
             record.position = position;
             record.rotation = rotation;
-            record.object->setWorldTransform(MakePose(position + rotation * record.shape.center, rotation));
+            record.object->setWorldTransform(ShapePose(position, rotation, record.shape.center));
             world.updateSingleAabb(record.object.get());
             record.refresh = true;
         }
