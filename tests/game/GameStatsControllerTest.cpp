@@ -145,7 +145,8 @@ protected:
             for (int s = 0; s < 4; ++s) {
                 std::vector<UpgradeData> elements;
                 for (int l = 0; l < sizes[s]; ++l)
-                    elements.push_back({100.0f * index + 10.0f * s + l, l + 1 == sizes[s] ? -1.0f : 10.0f * (l + 1) + s});
+                    elements.push_back(
+                        {100.0f * index + 10.0f * s + l, l + 1 == sizes[s] ? -1.0f : 10.0f * (l + 1) + s});
                 lists[s]->push_back(Table(elements));
             }
         }
@@ -164,11 +165,15 @@ TEST_F(GameStatsControllerTest, LoadReadsEveryKeyIntoItsOwnFieldAndWritesNothing
         int errorLines;
     };
     const std::vector<Case> cases{
-        {"distinct values", {{"GoldCount", 7}, {"BeamRadius", 2}, {"Speed", 1}, {"Capacity", 3}, {"GrabSpeed", 4}},
-         {7, 2, 1, 3, 4}, 0},
+        {"distinct values",
+         {{"GoldCount", 7}, {"BeamRadius", 2}, {"Speed", 1}, {"Capacity", 3}, {"GrabSpeed", 4}},
+         {7, 2, 1, 3, 4},
+         0},
         {"missing keys read as 0", {{"BeamRadius", 2}, {"Capacity", 3}}, {0, 2, 0, 3, 0}, 0},
-        {"damaged negative values start over at 0", {{"GoldCount", -5}, {"Speed", -1}, {"Capacity", 2}},
-         {0, 0, 0, 2, 0}, 2},
+        {"damaged negative values start over at 0",
+         {{"GoldCount", -5}, {"Speed", -1}, {"Capacity", 2}},
+         {0, 0, 0, 2, 0},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,8 +303,8 @@ TEST_F(GameStatsControllerTest, LevelsAndHighestLevelsBelongToTheirOwnStat) {
         std::int32_t level, maxLevel;
     };
     const std::vector<Case> cases{
-        {GameStatType::BeamRadius, 1, 2}, {GameStatType::Speed, 0, 1},  {GameStatType::Capacity, 2, 3},
-        {GameStatType::GrabSpeed, 0, 0},  {NOT_A_STAT, -1, -1},         {static_cast<GameStatType>(-1), -1, -1},
+        {GameStatType::BeamRadius, 1, 2}, {GameStatType::Speed, 0, 1}, {GameStatType::Capacity, 2, 3},
+        {GameStatType::GrabSpeed, 0, 0},  {NOT_A_STAT, -1, -1},        {static_cast<GameStatType>(-1), -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.stat));
@@ -324,8 +329,8 @@ TEST_F(GameStatsControllerTest, MinUpgradePriceTruncatesTheCurrentPricesTowardZe
     const std::vector<Case> cases{
         {{10.9f, 25, 40, 70}, 10},
         {{70, 40, 25, 10.9f}, 10},
-        {{10.9f, 25, -1, 70}, -1},        // one stat at its last element
-        {{-10.9f, 25, 40, 70}, -10},      // toward zero, not down
+        {{10.9f, 25, -1, 70}, -1},    // one stat at its last element
+        {{-10.9f, 25, 40, 70}, -10},  // toward zero, not down
         {{inf, 25, 40, 70}, INT_MIN32},
         {{25, -inf, 40, 70}, INT_MIN32},
         {{25, 40, std::nanf(""), 70}, INT_MIN32},

@@ -95,8 +95,8 @@ TEST_F(LevelControllerTest, TutorialLevelsComeFirstThenTheLoopRepeats) {
         const Vec3 position = controller.CurrentLevel()->GetTransform().Position();
         EXPECT_EQ(position, Vec3(0, 0, 20.0f * raw));
     }
-    EXPECT_EQ(created, (std::vector<std::string>{"tutorial_0", "tutorial_1", "loop_0", "loop_1", "loop_2", "loop_0",
-                                                 "loop_1"}));
+    EXPECT_EQ(created,
+              (std::vector<std::string>{"tutorial_0", "tutorial_1", "loop_0", "loop_1", "loop_2", "loop_0", "loop_1"}));
     EXPECT_EQ(dataIndex, (std::vector<int>{0, 1, 2, 0, 1, 2, 0})) << "the tutorial count is not subtracted";
     EXPECT_EQ(log.Count(platform::LogLevel::Info, "loop_"), 5) << "only looping levels write their name";
     EXPECT_EQ(controller.CurrentLevelIndexRaw(), 6);

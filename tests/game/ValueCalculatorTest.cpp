@@ -18,14 +18,11 @@ TEST(ValueCalculatorTest, ALeftOfBAndInitialValueAddedLast) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<Case> cases{
-        {Op::Addition, 1, 2, 5, 8},
-        {Op::Subtraction, 1, 2, 5, -2},    // 1 + (2 - 5), not 1 + (5 - 2)
-        {Op::Multiplication, 1, 2, 5, 11},  // 1 + 2 * 5, not (1 + 2) * 5
-        {Op::Division, 1, 2, 4, 1.5f},      // 1 + 2 / 4, not (1 + 2) / 4 nor 1 + 4 / 2
-        {Op::Division, 1, 2, 0, inf},
-        {Op::Division, 1, -2, 0, -inf},
-        {static_cast<Op>(4), 1, 2, 5, -1},
-        {static_cast<Op>(-1), 1, 2, 5, -1},
+        {Op::Addition, 1, 2, 5, 8},        {Op::Subtraction, 1, 2, 5, -2},  // 1 + (2 - 5), not 1 + (5 - 2)
+        {Op::Multiplication, 1, 2, 5, 11},                                  // 1 + 2 * 5, not (1 + 2) * 5
+        {Op::Division, 1, 2, 4, 1.5f},                                      // 1 + 2 / 4, not (1 + 2) / 4 nor 1 + 4 / 2
+        {Op::Division, 1, 2, 0, inf},      {Op::Division, 1, -2, 0, -inf},
+        {static_cast<Op>(4), 1, 2, 5, -1}, {static_cast<Op>(-1), 1, 2, 5, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.operation));
