@@ -16,6 +16,9 @@
 #include <atomic>
 #include <csignal>
 #include <iostream>
+#include <optional>
+#include <utility>
+#include <variant>
 
 namespace {
 
