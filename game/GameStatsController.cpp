@@ -3,6 +3,7 @@
 #include "core/PreferencesWrapper.h"
 #include "game/LevelController.h"
 #include "platform/core/DeveloperCommands.h"
+#include "platform/core/Format.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/io/Log.h"

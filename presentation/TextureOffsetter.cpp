@@ -1,8 +1,7 @@
 #include "presentation/TextureOffsetter.h"
 
+#include "platform/core/Format.h"
 #include "platform/core/TypeRegistry.h"
-
-#include <fmt/format.h>
 
 #include <cstddef>
 

@@ -1,6 +1,7 @@
 #include "saucer/SaucerRay.h"
 
 #include "game/GameStatsController.h"
+#include "platform/core/Format.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace game {
@@ -23,7 +24,7 @@ void SaucerRay::CheckData(platform::DataIssues& issues) const {
     if (!beamParent) issues.Error("beamParent", "the parent of travelling objects is missing");
     if (!beamVisual) issues.Error("beamVisual", "the beam's visual cone is missing");
     for (std::size_t i = 0; i < beamWaypoints.size(); ++i)
-        if (!beamWaypoints[i]) issues.Error("beamWaypoints/" + std::to_string(i), "no waypoint given");
+        if (!beamWaypoints[i]) issues.Error(fmt::format("beamWaypoints/{0}", i), "no waypoint given");
 }
 
 Vec3 SaucerRay::BeamOriginPosition() const { return beamOrigin ? beamOrigin->LocalPosition() : Vec3{0}; }

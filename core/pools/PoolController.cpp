@@ -1,10 +1,9 @@
 #include "core/pools/PoolController.h"
 
+#include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
-
-#include <fmt/format.h>
 
 namespace D_Framework {
 

@@ -6,8 +6,7 @@
 #include "core/random/D_Rng.h"
 #include "core/storages/StorageBase.h"
 #include "platform/core/DataReport.h"
-
-#include <fmt/format.h>
+#include "platform/core/Format.h"
 
 #include <algorithm>
 #include <cstddef>
