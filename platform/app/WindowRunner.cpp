@@ -176,10 +176,7 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
             previous = now;
             ++result.summary.frames;
             if (result.summary.frames == 1 && afterFirstFrame) afterFirstFrame();
-            const int rate = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate
-                                                                  : Time::DEFAULT_PACED_FRAME_RATE;
-            std::this_thread::sleep_until(
-                previous + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate)));
+            std::this_thread::sleep_until(previous + PacedFrameDuration(engine.GetTime()));
         }
         result.summary.simulatedSeconds = engine.GetTime().time - startTime;
         result.summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
