@@ -9,10 +9,8 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
-#include <string>
+#include <string_view>
 #include <thread>
 
 namespace platform {
@@ -73,9 +71,8 @@ private:
                     renderer_.overlayShown = !renderer_.overlayShown;
                     break;
                 }
-                std::string name = SDL_GetKeyName(event.key.keysym.sym);
-                std::transform(name.begin(), name.end(), name.begin(),
-                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                // SDL's names ("Space", "F2") as they are: the game compares key names without case.
+                const std::string_view name = SDL_GetKeyName(event.key.keysym.sym);
                 if (!name.empty()) input.QueueKey(name);
                 break;
             }
