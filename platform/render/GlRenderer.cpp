@@ -153,6 +153,8 @@ struct GlRenderer::Backend {
     void AddCanvasQuad(const RectLayout& layout, const Rect& local, float scaleFactor, Vec4 color, Vec4 shape,
                        Vec4 fill, GLuint texture);
 
+    void Append(const Instance& instance, std::size_t mesh, GLuint texture, std::size_t runStart);
+
     void Upload();
     void PointInstances(std::size_t firstInstance);
     void Draw(const Batch& batch);
@@ -338,27 +340,16 @@ void GlRenderer::Backend::CollectWorld(const Scene& scene, const Camera& camera)
     std::sort(solidOrder.begin(), solidOrder.end(), [](const SortKey& a, const SortKey& b) {
         return a.key != b.key ? a.key < b.key : a.instance < b.instance;
     });
-    for (const SortKey& entry : solidOrder) {
-        const auto mesh = static_cast<std::size_t>(entry.key >> 32);
-        const auto texture = static_cast<GLuint>(entry.key & 0xffffffffu);
-        if (batches.empty() || batches.back().mesh != mesh || batches.back().texture != texture)
-            batches.push_back({mesh, texture, instances.size(), 0});
-        instances.push_back(solid[entry.instance]);
-        ++batches.back().count;
-    }
+    for (const SortKey& entry : solidOrder)
+        Append(solid[entry.instance], static_cast<std::size_t>(entry.key >> 32),
+               static_cast<GLuint>(entry.key & 0xffffffffu), 0);
     solidBatchesEnd = batches.size();
 
     // See-through meshes from the farthest, joined into a batch only where neighbours agree.
     std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
     });
-    for (const Blended& entry : blended) {
-        if (batches.size() == solidBatchesEnd || batches.back().mesh != entry.mesh ||
-            batches.back().texture != entry.texture)
-            batches.push_back({entry.mesh, entry.texture, instances.size(), 0});
-        instances.push_back(entry.instance);
-        ++batches.back().count;
-    }
+    for (const Blended& entry : blended) Append(entry.instance, entry.mesh, entry.texture, solidBatchesEnd);
     blendedBatchesEnd = batches.size();
 
     if (!groundSprites.empty()) {
@@ -486,6 +477,15 @@ void GlRenderer::Backend::AddCanvasQuad(const RectLayout& layout, const Rect& lo
     instances.push_back({model, color, shape, fill});
     ++batches.back().count;
     ++stats.canvasElements;
+}
+
+// The instance joins the last batch when that one draws the same mesh and texture and belongs to
+// the same run (the batches from `runStart` on); else it starts a batch.
+void GlRenderer::Backend::Append(const Instance& instance, std::size_t mesh, GLuint texture, std::size_t runStart) {
+    if (batches.size() == runStart || batches.back().mesh != mesh || batches.back().texture != texture)
+        batches.push_back({mesh, texture, instances.size(), 0});
+    instances.push_back(instance);
+    ++batches.back().count;
 }
 
 void GlRenderer::Backend::Upload() {
