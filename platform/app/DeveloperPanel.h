@@ -30,9 +30,7 @@ public:
     DeveloperPanel(const DeveloperPanel&) = delete;
     DeveloperPanel& operator=(const DeveloperPanel&) = delete;
 
-    bool IsVisible() const { return visible_; }
     void SetVisible(bool visible) { visible_ = visible; }
-    void Toggle() { visible_ = !visible_; }
 
     // Call once a frame, after the engine's frame, inside the ImGui frame: records the engine
     // frame's time (also while hidden, so the graph is full when the panel opens) and draws the

@@ -40,18 +40,20 @@ bool StartVideo(const char* driver) {
 GlWindow::GlWindow(Kind kind, WindowSize size, const std::string& title) {
     // Touches arrive as touches only: the window turns them into pointer events itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    std::string reason;
+    std::string offscreenFailure;
     if (kind == Kind::Offscreen) {
         if (StartVideo("offscreen") && Open(kind, size, title, false)) return;
-        reason = SDL_GetError();
+        offscreenFailure = SDL_GetError();
     }
+    // SDL's latest error, after why the offscreen driver failed when that was tried first.
+    const auto failure = [&offscreenFailure] {
+        const std::string error = SDL_GetError();
+        return WindowError(offscreenFailure.empty() ? error : fmt::format("{0}; {1}", offscreenFailure, error));
+    };
     if (kind == Kind::OnScreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("SDL_VIDEODRIVER"))
         throw WindowError("neither DISPLAY nor WAYLAND_DISPLAY is set");
-    if (!StartVideo(nullptr)) {
-        const std::string error = SDL_GetError();
-        throw WindowError(reason.empty() ? error : fmt::format("{0}; {1}", reason, error));
-    }
+    if (!StartVideo(nullptr)) throw failure();
     if (kind == Kind::OnScreen) {
         // Drivers that show nothing are no window to play in.
         const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -59,8 +61,7 @@ GlWindow::GlWindow(Kind kind, WindowSize size, const std::string& title) {
         if (Open(kind, size, title, true)) return;
     }
     if (Open(kind, size, title, false)) return;
-    const std::string error = SDL_GetError();
-    throw WindowError(reason.empty() ? error : fmt::format("{0}; {1}", reason, error));
+    throw failure();
 }
 
 GlWindow::~GlWindow() { Close(); }

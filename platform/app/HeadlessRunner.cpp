@@ -1,9 +1,14 @@
 #include "platform/app/HeadlessRunner.h"
 
-#include <chrono>
 #include <thread>
 
 namespace platform {
+
+std::chrono::steady_clock::duration PacedFrameDuration(const Time& time) {
+    const int rate = time.targetFrameRate > 0 ? time.targetFrameRate : Time::DEFAULT_PACED_FRAME_RATE;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / rate));
+}
+
 RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const std::atomic<bool>& stop,
                        const std::function<void()>& afterFirstFrame, const InputScript* input) {
     using Clock = std::chrono::steady_clock;
@@ -17,9 +22,7 @@ RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const
         ++summary.frames;
         if (summary.frames == 1 && afterFirstFrame) afterFirstFrame();
         if (!frames) {
-            const int rate = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate
-                                                                  : Time::DEFAULT_PACED_FRAME_RATE;
-            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+            nextFrame += PacedFrameDuration(engine.GetTime());
             std::this_thread::sleep_until(nextFrame);
         }
     }

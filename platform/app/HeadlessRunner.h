@@ -1,10 +1,12 @@
-// Runs frames without a window: a fixed frame time of 1/60 s, so every run is deterministic.
+// Runs frames without a window: a fixed frame time of 1/60 s, so every run is deterministic. The
+// pace of a run without a frame count is the one the window keeps too.
 #pragma once
 
 #include "platform/app/InputScript.h"
 #include "platform/core/Engine.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +18,10 @@ struct RunSummary {
     double simulatedSeconds = 0;
     double wallSeconds = 0;
 };
+
+// How long a paced frame lasts: one at the game's target frame rate, or at the default pace while
+// the game sets none.
+std::chrono::steady_clock::duration PacedFrameDuration(const Time& time);
 
 // With a frame count the frames run back to back, as fast as the machine allows. Without one
 // the run lasts until `stop` is set, paced to the engine's target frame rate. `afterFirstFrame`

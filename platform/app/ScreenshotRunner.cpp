@@ -1,5 +1,6 @@
 #include "platform/app/ScreenshotRunner.h"
 
+#include "platform/app/ScopedFrameRenderer.h"
 #include "platform/render/GlFramebuffer.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlRenderer.h"
@@ -40,14 +41,13 @@ ScreenshotResult RunScreenshot(Engine& engine, const ScreenshotSettings& setting
                                const std::function<void()>& afterFirstFrame, const InputScript* input) {
     ScreenshotResult result;
     try {
+        const std::int64_t frame = std::max<std::int64_t>(settings.frame, 1);
         const GlWindow window(GlWindow::Kind::Offscreen, settings.size, "Herdlift");
-        CaptureRenderer capture(std::max<std::int64_t>(settings.frame, 1), settings.size);
+        CaptureRenderer capture(frame, settings.size);
         engine.SetScreenSize(settings.size.width, settings.size.height);
-        engine.SetFrameRenderer(&capture);
+        const ScopedFrameRenderer lent(engine, capture);
         const std::atomic<bool> neverStop{false};
-        result.summary =
-            RunHeadless(engine, std::max<std::int64_t>(settings.frame, 1), neverStop, afterFirstFrame, input);
-        engine.SetFrameRenderer(nullptr);
+        result.summary = RunHeadless(engine, frame, neverStop, afterFirstFrame, input);
         if (!capture.Captured())
             result.error = "the run ended before the frame of the screenshot";
         else
@@ -55,7 +55,6 @@ ScreenshotResult RunScreenshot(Engine& engine, const ScreenshotSettings& setting
     } catch (const WindowError& error) {
         result.error = fmt::format("no offscreen OpenGL 3.3 context: {0}", error.what());
     } catch (const RenderError& error) {
-        engine.SetFrameRenderer(nullptr);
         result.error = fmt::format("the renderer does not start: {0}", error.what());
     }
     return result;

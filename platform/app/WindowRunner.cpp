@@ -1,5 +1,6 @@
 #include "platform/app/WindowRunner.h"
 
+#include "platform/app/ScopedFrameRenderer.h"
 #include "platform/haptics/SdlRumble.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlRenderer.h"
@@ -8,10 +9,8 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
-#include <string>
+#include <string_view>
 #include <thread>
 
 namespace platform {
@@ -72,9 +71,8 @@ private:
                     renderer_.overlayShown = !renderer_.overlayShown;
                     break;
                 }
-                std::string name = SDL_GetKeyName(event.key.keysym.sym);
-                std::transform(name.begin(), name.end(), name.begin(),
-                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                // SDL's names ("Space", "F2") as they are: the game compares key names without case.
+                const std::string_view name = SDL_GetKeyName(event.key.keysym.sym);
                 if (!name.empty()) input.QueueKey(name);
                 break;
             }
@@ -128,6 +126,27 @@ private:
     SDL_FingerID finger_ = 0;
 };
 
+// Lends the window to the engine for one run: its drawing, its controller's rumble and the
+// overlay. Declared after the window, it hands them back before the window and its context go,
+// also when a RenderError ends the run midway.
+class WindowSession {
+public:
+    WindowSession(Engine& engine, GlWindow& window, WindowRenderer& renderer, WindowOverlay* overlay)
+        : engine_(engine), overlay_(overlay), lent_(engine, renderer) {
+        if (overlay_) overlay_->Attach(window.Handle(), window.Context());
+        engine_.GetHaptics().SetBackend(CreateSdlRumble());
+    }
+    ~WindowSession() {
+        engine_.GetHaptics().SetBackend(nullptr);  // before SDL goes with the window
+        if (overlay_) overlay_->Detach();
+    }
+
+private:
+    Engine& engine_;
+    WindowOverlay* overlay_;
+    ScopedFrameRenderer lent_;
+};
+
 }  // namespace
 
 WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::int64_t> frames,
@@ -140,9 +159,7 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
         EventPump events(engine, window, renderer, overlay);
         const WindowSize drawable = window.DrawableSize();
         engine.SetScreenSize(drawable.width, drawable.height);
-        if (overlay) overlay->Attach(window.Handle(), window.Context());
-        engine.SetFrameRenderer(&renderer);
-        engine.GetHaptics().SetBackend(CreateSdlRumble());
+        const WindowSession session(engine, window, renderer, overlay);
 
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
@@ -156,22 +173,14 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
             previous = now;
             ++result.summary.frames;
             if (result.summary.frames == 1 && afterFirstFrame) afterFirstFrame();
-            const int rate = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate
-                                                                  : Time::DEFAULT_PACED_FRAME_RATE;
-            std::this_thread::sleep_until(
-                previous + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate)));
+            std::this_thread::sleep_until(previous + PacedFrameDuration(engine.GetTime()));
         }
-        engine.GetHaptics().SetBackend(nullptr);  // before SDL goes with the window
-        engine.SetFrameRenderer(nullptr);
-        if (overlay) overlay->Detach();
         result.summary.simulatedSeconds = engine.GetTime().time - startTime;
         result.summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     } catch (const WindowError& error) {
         result.error = fmt::format("No display could be opened ({0}); run with --headless to play without a window.",
                                    error.what());
     } catch (const RenderError& error) {
-        engine.GetHaptics().SetBackend(nullptr);
-        engine.SetFrameRenderer(nullptr);
         result.error = fmt::format("The window cannot draw: {0}", error.what());
     }
     return result;

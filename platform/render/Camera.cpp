@@ -39,10 +39,12 @@ int Camera::PixelHeight() const { return GetEngine().ScreenHeight(); }
 
 float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
 
+float Camera::TanHalfFieldOfView() const { return std::tan(glm::radians(fieldOfView) * 0.5f); }
+
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const Transform& transform = GetTransform();
     const Vec3 local = glm::inverse(transform.Rotation()) * (world - transform.Position());
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = TanHalfFieldOfView();
     const float ndcX = local.x / (local.z * tanHalf * Aspect());
     const float ndcY = local.y / (local.z * tanHalf);
     return {(ndcX + 1) * 0.5f * static_cast<float>(PixelWidth()), (1 - ndcY) * 0.5f * static_cast<float>(PixelHeight()),
@@ -50,7 +52,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 }
 
 Vec3 Camera::ScreenToCameraDirection(Vec2 screen) const {
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = TanHalfFieldOfView();
     const float ndcX = screen.x / static_cast<float>(PixelWidth()) * 2 - 1;
     const float ndcY = 1 - screen.y / static_cast<float>(PixelHeight()) * 2;
     return {ndcX * tanHalf * Aspect(), ndcY * tanHalf, 1};

@@ -70,6 +70,8 @@ public:
     Mat4 ProjectionMatrix() const;
 
 private:
+    // Half the view's height at depth 1 (camera space); its half width is this times Aspect().
+    float TanHalfFieldOfView() const;
     // The point on the plane at depth 1 (camera space) that the screen point shows.
     Vec3 ScreenToCameraDirection(Vec2 screen) const;
 };

@@ -83,6 +83,8 @@ struct SortKey {
 
 Vec4 ToVec4(ColorRGBA c) { return {c.r, c.g, c.b, c.a}; }
 Vec3 ToVec3(ColorRGBA c) { return {c.r, c.g, c.b}; }
+// A canvas element's colour under the alpha of the canvas groups above it.
+Vec4 Faded(ColorRGBA c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 // The sprite quad (x-y) laid flat in the object's x-z plane, size.x along x and size.y along z.
 Mat4 GroundQuad(Vec2 size) {
@@ -97,6 +99,14 @@ Mat4 GroundQuad(Vec2 size) {
 const Material& FirstMaterial(const Renderer& renderer) {
     static const Material DEFAULT_MATERIAL;
     return renderer.materials.empty() ? DEFAULT_MATERIAL : renderer.materials.front();
+}
+
+// See-through drawing: colour blended by its alpha over what is drawn, and no depth written, so
+// that a see-through surface hides nothing drawn after it.
+void EnableBlending() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
 }
 
 bool Drawable(const GameObject& object) { return object.ActiveInHierarchy() && !object.IsDestroyPending(); }
@@ -150,13 +160,19 @@ struct GlRenderer::Backend {
     void CollectCanvases(Engine& engine);
     void CollectElement(const Transform& transform, const Canvas& root, float scaleFactor,
                         const RectLayout& parentLayout, const CanvasGroup::State& parentGroups);
+    void AddImage(const Image& image, const RectLayout& layout, float scaleFactor, float alpha);
+    void AddText(const TextLabel& label, const RectLayout& layout, float scaleFactor, float alpha);
     void AddCanvasQuad(const RectLayout& layout, const Rect& local, float scaleFactor, Vec4 color, Vec4 shape,
                        Vec4 fill, GLuint texture);
+
+    void Append(const Instance& instance, std::size_t mesh, GLuint texture, std::size_t runStart);
 
     void Upload();
     void PointInstances(std::size_t firstInstance);
     void Draw(const Batch& batch);
     void DrawSky(const Camera* camera);
+    void DrawWorld(const Camera& camera, const Light::Settings& light);
+    void DrawCanvases(int width, int height);
 };
 
 GlRenderer::Backend::Backend() {
@@ -258,57 +274,8 @@ void GlRenderer::Backend::Render(Engine& engine, int width, int height) {
     CollectCanvases(engine);
     Upload();
     DrawSky(camera);
-
-    const auto blend = [] {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-    };
-    if (camera) {
-        const Mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
-        const Light::Settings light = Light::Of(engine.GetScene());
-        meshProgram.Use();
-        meshProgram.Set(meshProgram.Uniform("uViewProjection"), viewProjection);
-        meshProgram.Set(meshProgram.Uniform("uTexture"), 0);
-        meshProgram.Set(meshProgram.Uniform("uLightDirection"), light.direction);
-        meshProgram.Set(meshProgram.Uniform("uLightColor"), light.color);
-        meshProgram.Set(meshProgram.Uniform("uAmbient"), light.ambient);
-        meshProgram.Set(meshProgram.Uniform("uCameraPosition"), camera->GetTransform().Position());
-        meshProgram.Set(meshProgram.Uniform("uFogColor"), ToVec3(camera->skyHorizonColor));
-        meshProgram.Set(meshProgram.Uniform("uFogRange"), FOG_RANGE);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        // The view matrix mirrors z (the world is left-handed, OpenGL's eye space is not), so
-        // the faces MeshBuilder winds outward arrive clockwise.
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glDisable(GL_BLEND);
-        std::size_t next = 0;
-        for (; next < solidBatchesEnd; ++next) Draw(batches[next]);
-        blend();
-        for (; next < blendedBatchesEnd; ++next) Draw(batches[next]);
-
-        // Shadows and sprites lie on the ground: both sides show, nudged toward the camera so
-        // that the ground under them does not flicker through.
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1, -2);
-        spriteProgram.Use();
-        spriteProgram.Set(spriteProgram.Uniform("uViewProjection"), viewProjection);
-        spriteProgram.Set(spriteProgram.Uniform("uTexture"), 0);
-        for (; next < worldBatchesEnd; ++next) Draw(batches[next]);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
-
-    // The canvases over everything; their quads' models are in pixels, origin bottom left.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    blend();
-    spriteProgram.Use();
-    spriteProgram.Set(spriteProgram.Uniform("uViewProjection"),
-                      glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
-    spriteProgram.Set(spriteProgram.Uniform("uTexture"), 0);
-    for (std::size_t i = worldBatchesEnd; i < batches.size(); ++i) Draw(batches[i]);
+    if (camera) DrawWorld(*camera, Light::Of(engine.GetScene()));
+    DrawCanvases(width, height);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -338,27 +305,16 @@ void GlRenderer::Backend::CollectWorld(const Scene& scene, const Camera& camera)
     std::sort(solidOrder.begin(), solidOrder.end(), [](const SortKey& a, const SortKey& b) {
         return a.key != b.key ? a.key < b.key : a.instance < b.instance;
     });
-    for (const SortKey& entry : solidOrder) {
-        const auto mesh = static_cast<std::size_t>(entry.key >> 32);
-        const auto texture = static_cast<GLuint>(entry.key & 0xffffffffu);
-        if (batches.empty() || batches.back().mesh != mesh || batches.back().texture != texture)
-            batches.push_back({mesh, texture, instances.size(), 0});
-        instances.push_back(solid[entry.instance]);
-        ++batches.back().count;
-    }
+    for (const SortKey& entry : solidOrder)
+        Append(solid[entry.instance], static_cast<std::size_t>(entry.key >> 32),
+               static_cast<GLuint>(entry.key & 0xffffffffu), 0);
     solidBatchesEnd = batches.size();
 
     // See-through meshes from the farthest, joined into a batch only where neighbours agree.
     std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
     });
-    for (const Blended& entry : blended) {
-        if (batches.size() == solidBatchesEnd || batches.back().mesh != entry.mesh ||
-            batches.back().texture != entry.texture)
-            batches.push_back({entry.mesh, entry.texture, instances.size(), 0});
-        instances.push_back(entry.instance);
-        ++batches.back().count;
-    }
+    for (const Blended& entry : blended) Append(entry.instance, entry.mesh, entry.texture, solidBatchesEnd);
     blendedBatchesEnd = batches.size();
 
     if (!groundSprites.empty()) {
@@ -440,35 +396,38 @@ void GlRenderer::Backend::CollectElement(const Transform& transform, const Canva
 
     for (const auto& component : object.Components()) {
         if (!component->Enabled()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-            const ColorRGBA color = image->Color();
-            const Vec2 pixels = glm::abs(layout.rect.Size() * layout.scale) * scaleFactor;
-            const auto shape = static_cast<float>(FindSprite(image->sprite).value_or(SpriteShape::Rectangle));
-            AddCanvasQuad(layout, layout.rect, scaleFactor, Vec4{color.r, color.g, color.b, color.a * groups.alpha},
-                          Vec4{shape, pixels.x, pixels.y, 0},
-                          Vec4{static_cast<float>(image->fillMethod), static_cast<float>(image->fillOrigin),
-                               image->fillClockwise ? 1 : 0, image->FillAmount()},
-                          0);
-        } else if (const auto* label = dynamic_cast<const TextLabel*>(component.get())) {
-            const TextCache::Picture picture =
-                texts.Get(*label, static_cast<int>(std::lround(label->fontSize * scaleFactor)),
-                          static_cast<int>(std::lround(layout.rect.width * scaleFactor)));
-            if (picture.texture == 0) continue;
-            // The picture at one texel a pixel, aligned in the rectangle and centred on its height.
-            const Vec2 size = Vec2{static_cast<float>(picture.width), static_cast<float>(picture.height)} / scaleFactor;
-            const Rect& rect = layout.rect;
-            float x = rect.x + (rect.width - size.x) * 0.5f;
-            if (label->alignment == TextAlignment::Left) x = rect.x;
-            if (label->alignment == TextAlignment::Right) x = rect.x + rect.width - size.x;
-            const ColorRGBA color = label->Color();
-            const Vec2 pixels = glm::abs(size * layout.scale) * scaleFactor;
-            AddCanvasQuad(layout, Rect{x, rect.y + (rect.height - size.y) * 0.5f, size.x, size.y}, scaleFactor,
-                          Vec4{color.r, color.g, color.b, color.a * groups.alpha},
-                          Vec4{static_cast<float>(SpriteShape::Text), pixels.x, pixels.y, 0}, Vec4{0}, picture.texture);
-        }
+        if (const auto* image = dynamic_cast<const Image*>(component.get()))
+            AddImage(*image, layout, scaleFactor, groups.alpha);
+        else if (const auto* label = dynamic_cast<const TextLabel*>(component.get()))
+            AddText(*label, layout, scaleFactor, groups.alpha);
     }
     for (std::size_t i = 0; i < transform.ChildCount(); ++i)
         CollectElement(*transform.GetChild(i), root, scaleFactor, layout, groups);
+}
+
+void GlRenderer::Backend::AddImage(const Image& image, const RectLayout& layout, float scaleFactor, float alpha) {
+    const Vec2 pixels = glm::abs(layout.rect.Size() * layout.scale) * scaleFactor;
+    const auto shape = static_cast<float>(FindSprite(image.sprite).value_or(SpriteShape::Rectangle));
+    AddCanvasQuad(layout, layout.rect, scaleFactor, Faded(image.Color(), alpha), Vec4{shape, pixels.x, pixels.y, 0},
+                  Vec4{static_cast<float>(image.fillMethod), static_cast<float>(image.fillOrigin),
+                       image.fillClockwise ? 1 : 0, image.FillAmount()},
+                  0);
+}
+
+void GlRenderer::Backend::AddText(const TextLabel& label, const RectLayout& layout, float scaleFactor, float alpha) {
+    const TextCache::Picture picture = texts.Get(label, static_cast<int>(std::lround(label.fontSize * scaleFactor)),
+                                                 static_cast<int>(std::lround(layout.rect.width * scaleFactor)));
+    if (picture.texture == 0) return;
+    // The picture at one texel a pixel, aligned in the rectangle and centred on its height.
+    const Vec2 size = Vec2{static_cast<float>(picture.width), static_cast<float>(picture.height)} / scaleFactor;
+    const Rect& rect = layout.rect;
+    float x = rect.x + (rect.width - size.x) * 0.5f;
+    if (label.alignment == TextAlignment::Left) x = rect.x;
+    if (label.alignment == TextAlignment::Right) x = rect.x + rect.width - size.x;
+    const Vec2 pixels = glm::abs(size * layout.scale) * scaleFactor;
+    AddCanvasQuad(layout, Rect{x, rect.y + (rect.height - size.y) * 0.5f, size.x, size.y}, scaleFactor,
+                  Faded(label.Color(), alpha), Vec4{static_cast<float>(SpriteShape::Text), pixels.x, pixels.y, 0},
+                  Vec4{0}, picture.texture);
 }
 
 // `texture` 0: the quad samples no texture, so it joins whatever batch comes before it.
@@ -486,6 +445,15 @@ void GlRenderer::Backend::AddCanvasQuad(const RectLayout& layout, const Rect& lo
     instances.push_back({model, color, shape, fill});
     ++batches.back().count;
     ++stats.canvasElements;
+}
+
+// The instance joins the last batch when that one draws the same mesh and texture and belongs to
+// the same run (the batches from `runStart` on); else it starts a batch.
+void GlRenderer::Backend::Append(const Instance& instance, std::size_t mesh, GLuint texture, std::size_t runStart) {
+    if (batches.size() == runStart || batches.back().mesh != mesh || batches.back().texture != texture)
+        batches.push_back({mesh, texture, instances.size(), 0});
+    instances.push_back(instance);
+    ++batches.back().count;
 }
 
 void GlRenderer::Backend::Upload() {
@@ -538,6 +506,53 @@ void GlRenderer::Backend::DrawSky(const Camera* camera) {
                    ToVec3(camera ? camera->skyHorizonColor : Camera::DEFAULT_SKY_HORIZON));
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+}
+
+void GlRenderer::Backend::DrawWorld(const Camera& camera, const Light::Settings& light) {
+    const Mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    meshProgram.Use();
+    meshProgram.Set(meshProgram.Uniform("uViewProjection"), viewProjection);
+    meshProgram.Set(meshProgram.Uniform("uTexture"), 0);
+    meshProgram.Set(meshProgram.Uniform("uLightDirection"), light.direction);
+    meshProgram.Set(meshProgram.Uniform("uLightColor"), light.color);
+    meshProgram.Set(meshProgram.Uniform("uAmbient"), light.ambient);
+    meshProgram.Set(meshProgram.Uniform("uCameraPosition"), camera.GetTransform().Position());
+    meshProgram.Set(meshProgram.Uniform("uFogColor"), ToVec3(camera.skyHorizonColor));
+    meshProgram.Set(meshProgram.Uniform("uFogRange"), FOG_RANGE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The view matrix mirrors z (the world is left-handed, OpenGL's eye space is not), so
+    // the faces MeshBuilder winds outward arrive clockwise.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    std::size_t next = 0;
+    for (; next < solidBatchesEnd; ++next) Draw(batches[next]);
+    EnableBlending();
+    for (; next < blendedBatchesEnd; ++next) Draw(batches[next]);
+
+    // Shadows and sprites lie on the ground: both sides show, nudged toward the camera so
+    // that the ground under them does not flicker through.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -2);
+    spriteProgram.Use();
+    spriteProgram.Set(spriteProgram.Uniform("uViewProjection"), viewProjection);
+    spriteProgram.Set(spriteProgram.Uniform("uTexture"), 0);
+    for (; next < worldBatchesEnd; ++next) Draw(batches[next]);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// The canvases over everything; their quads' models are in pixels, origin bottom left.
+void GlRenderer::Backend::DrawCanvases(int width, int height) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    EnableBlending();
+    spriteProgram.Use();
+    spriteProgram.Set(spriteProgram.Uniform("uViewProjection"),
+                      glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
+    spriteProgram.Set(spriteProgram.Uniform("uTexture"), 0);
+    for (std::size_t i = worldBatchesEnd; i < batches.size(); ++i) Draw(batches[i]);
 }
 
 GlRenderer::GlRenderer() : backend_(std::make_unique<Backend>()) {}
