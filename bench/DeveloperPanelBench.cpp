@@ -71,7 +71,6 @@ void BM_DeveloperPanelFrame(benchmark::State& state) {
     int height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
     platform::DeveloperPanel panel{engine};
-    panel.SetVisible(true);
     engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
     auto frame = [&] {  // the panel's part of a frame only
         ImGui::NewFrame();

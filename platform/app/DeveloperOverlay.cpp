@@ -7,10 +7,7 @@
 
 namespace platform {
 
-DeveloperOverlay::DeveloperOverlay(Engine& engine) : panel_(engine) {
-    // The window draws the overlay only while it is shown, so the panel itself is always open.
-    panel_.SetVisible(true);
-}
+DeveloperOverlay::DeveloperOverlay(Engine& engine) : panel_(engine) {}
 
 DeveloperOverlay::~DeveloperOverlay() = default;
 

@@ -29,10 +29,9 @@ DeveloperPanel::~DeveloperPanel() = default;
 
 void DeveloperPanel::Draw() {
     RecordFrameTime();
-    if (!visible_) return;
     ImGui::SetNextWindowPos(INITIAL_POSITION, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(INITIAL_SIZE, ImGuiCond_FirstUseEver);
-    if (ImGui::Begin(WINDOW_TITLE, &visible_)) {
+    if (ImGui::Begin(WINDOW_TITLE)) {
         DrawFrameStats();
         DrawCommands();
         DrawSceneTree();

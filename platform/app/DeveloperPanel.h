@@ -30,11 +30,10 @@ public:
     DeveloperPanel(const DeveloperPanel&) = delete;
     DeveloperPanel& operator=(const DeveloperPanel&) = delete;
 
-    void SetVisible(bool visible) { visible_ = visible; }
-
-    // Call once a frame, after the engine's frame, inside the ImGui frame: records the engine
-    // frame's time (also while hidden, so the graph is full when the panel opens) and draws the
-    // panel when it is visible. A command button runs its command inside this call.
+    // Call once a frame while the panel is shown, after the engine's frame, inside the ImGui
+    // frame: records the engine frame's time and draws the panel. A command button runs its
+    // command inside this call. Whoever calls it decides when it is shown (the window: F1), so
+    // the panel has no close button of its own.
     void Draw();
 
 private:
@@ -55,7 +54,6 @@ private:
     std::size_t recordedFrames_ = 0;
     std::int64_t recordedFrameCount_ = 0;   // the engine frame whose time was recorded last
     std::unique_ptr<StoredObject> header_;  // reused for every object's header, so frames allocate nothing
-    bool visible_ = false;
 };
 
 }  // namespace platform

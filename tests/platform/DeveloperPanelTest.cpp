@@ -84,7 +84,6 @@ protected:
         int height = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);  // builds the atlas; nobody uploads it
         panel.emplace(*engine);
-        panel->SetVisible(true);
         panel_probe::commandRuns = 0;
         Frame();  // a new window lays itself out in its first frame and shows its items from the second
     }

@@ -60,7 +60,6 @@ TEST_F(ImGuiHostTest, DrawsThePanelAndStartsAgainAfterShuttingDown) {
     for (int run = 0; run < 2; ++run) {
         platform::ImGuiHost host{window, glContext};
         platform::DeveloperPanel panel{*engine};
-        panel.SetVisible(true);
         SDL_Event key{};
         key.type = SDL_KEYDOWN;
         key.key.keysym.sym = SDLK_a;
