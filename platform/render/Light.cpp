@@ -23,8 +23,10 @@ Light::Settings Light::GetSettings() const {
 }
 
 Light::Settings Light::Of(const Scene& scene) {
-    const Light* light = scene.FindComponent<Light>();
-    if (light && light->Enabled()) return light->GetSettings();
+    for (const auto& object : scene.Objects()) {
+        if (object->IsDestroyPending() || !object->ActiveInHierarchy()) continue;
+        if (const Light* light = object->GetComponent<Light>(); light && light->Enabled()) return light->GetSettings();
+    }
     return SettingsOf(QuatFromEuler(DEFAULT_EULER_ANGLES) * Vec3{0, 0, 1}, DEFAULT_COLOR, DEFAULT_INTENSITY,
                       DEFAULT_AMBIENT);
 }

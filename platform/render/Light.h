@@ -1,6 +1,6 @@
 // Light: the one directional light of the scene (the sun), shining along its object's forward
-// axis, and the ambient light that fills the shade. The first one on an active object counts; a
-// scene without one, or whose first one is disabled, is lit by the defaults below.
+// axis, and the ambient light that fills the shade. The first enabled one on an active object
+// counts; a scene without one is lit by the defaults below.
 #pragma once
 
 #include "platform/core/Component.h"

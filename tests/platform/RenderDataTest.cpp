@@ -5,6 +5,7 @@
 #include "platform/core/DataReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
@@ -100,5 +101,25 @@ INSTANTIATE_TEST_SUITE_P(, RenderDataTest,
                                                   },
                                                   "fontSize", "expected a size above 0"}),
                          [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+class LightChoiceTest : public EngineTest {};
+
+// A disabled sun, or one on an inactive object, gives way to the next one that shines.
+TEST_F(LightChoiceTest, TheFirstEnabledLightOnAnActiveObjectLightsTheScene) {
+    auto addLight = [&](const char* name, platform::ColorRGBA color) -> platform::Light& {
+        platform::Light& light = scene().CreateObject(name).AddComponent<platform::Light>();
+        light.color = color;
+        light.intensity = 1;
+        return light;
+    };
+    addLight("disabled", {1, 0, 0, 1}).SetEnabled(false);
+    addLight("inactive", {0, 1, 0, 1}).GetGameObject().SetActive(false);
+    addLight("shining", {0, 0, 1, 1});
+    EXPECT_EQ(platform::Light::Of(scene()).color, platform::Vec3(0, 0, 1));
+}
 
 }  // namespace
