@@ -102,10 +102,6 @@ INSTANTIATE_TEST_SUITE_P(, RenderDataTest,
                                                   "fontSize", "expected a size above 0"}),
                          [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
-
-namespace {
-
 class LightChoiceTest : public EngineTest {};
 
 // A disabled sun, or one on an inactive object, gives way to the next one that shines.
