@@ -1,6 +1,6 @@
 #include "app/GameData.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace game {
 

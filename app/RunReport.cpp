@@ -2,9 +2,9 @@
 
 #include "game/GameStatsController.h"
 #include "game/LevelController.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
-#include "platform/io/Log.h"
 #include "saucer/Saucer.h"
 #include "saucer/SaucerRay.h"
 
@@ -33,8 +33,8 @@ bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummar
                        {"GrabSpeed", state.grabSpeedLevel}};
 
     // A scene without a saucer reports it at the origin with no cargo.
-    platform::Engine* engine = platform::Engine::Current();
-    const Saucer* saucer = engine ? engine->GetScene().FindComponent<Saucer>(true) : nullptr;
+    const platform::Scene* scene = platform::Scene::Current();
+    const Saucer* saucer = scene ? scene->FindComponent<Saucer>(true) : nullptr;
     const platform::Vec3 position = saucer ? saucer->GetTransform().Position() : platform::Vec3{0};
     report["saucer"] = {{"position", {position.x, position.y, position.z}},
                         {"yaw", saucer ? saucer->GetTransform().EulerAngles().y : 0.0f}};

@@ -9,9 +9,9 @@
 #include "platform/app/ScreenshotRunner.h"
 #include "platform/app/WindowRunner.h"
 #include "platform/core/DeveloperCommands.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/io/Log.h"
+#include "platform/engine/Engine.h"
 
 #include <atomic>
 #include <csignal>

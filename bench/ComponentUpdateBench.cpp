@@ -2,9 +2,9 @@
 // frame's walks themselves. In steady state a frame must allocate nothing.
 #include "AllocationCounter.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
 
 #include <benchmark/benchmark.h>
 

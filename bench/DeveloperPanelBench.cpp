@@ -5,11 +5,11 @@
 #include "AllocationCounter.h"
 
 #include "platform/app/DeveloperPanel.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/engine/Engine.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -64,7 +64,7 @@ void BM_DeveloperPanelFrame(benchmark::State& state) {
     ImGuiContext* context = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(platform::Engine::DEFAULT_SCREEN_WIDTH, platform::Engine::DEFAULT_SCREEN_HEIGHT);
+    io.DisplaySize = ImVec2(platform::Screen::DEFAULT_WIDTH, platform::Screen::DEFAULT_HEIGHT);
     io.DeltaTime = platform::Time::HEADLESS_DELTA_TIME;
     unsigned char* pixels = nullptr;
     int width = 0;

@@ -4,9 +4,9 @@
 #include "AllocationCounter.h"
 
 #include "core/D_Rotator.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "presentation/TextureOffsetter.h"
 

@@ -3,7 +3,7 @@
 #include "AllocationCounter.h"
 
 #include "core/events/EventController.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,10 +5,10 @@
 // notice that. In steady state a step must allocate nothing.
 #include "AllocationCounter.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -26,14 +26,14 @@ using game::AllocationCounter;
 using platform::Vec3;
 
 constexpr int COLUMNS = 40;
-constexpr float SPACING = 2.0f;          // between animals on the grid
-constexpr float ROAM_STEP = 0.01f;       // how far a roaming animal moves in a step
-constexpr int ROAM_PERIOD = 40;          // steps until a roaming animal is back where it began
+constexpr float SPACING = 2.0f;     // between animals on the grid
+constexpr float ROAM_STEP = 0.01f;  // how far a roaming animal moves in a step
+constexpr int ROAM_PERIOD = 40;     // steps until a roaming animal is back where it began
 constexpr float BEAM_RADIUS = 2.0f;
-constexpr float BEAM_STEP = 0.5f;        // how far the beam moves in a step
+constexpr float BEAM_STEP = 0.5f;  // how far the beam moves in a step
 constexpr float BEAM_REACH = COLUMNS * SPACING;
 constexpr int SWEEP_STEPS = static_cast<int>(BEAM_REACH / BEAM_STEP);  // one way across
-constexpr int WARM_UP_STEPS = 4 * SWEEP_STEPS;  // two sweeps there and back
+constexpr int WARM_UP_STEPS = 4 * SWEEP_STEPS;                         // two sweeps there and back
 
 // Counts what the beam catches; the count proves that the step really found the contacts.
 class CatchCounter final : public platform::Component {
@@ -77,8 +77,9 @@ struct Level {
 
     void Step(bool roaming) {
         if (roaming) {
-            const float offset = ROAM_STEP * static_cast<float>(step % ROAM_PERIOD < ROAM_PERIOD / 2 ? step % ROAM_PERIOD
-                                                                                              : ROAM_PERIOD - step % ROAM_PERIOD);
+            const float offset =
+                ROAM_STEP * static_cast<float>(step % ROAM_PERIOD < ROAM_PERIOD / 2 ? step % ROAM_PERIOD
+                                                                                    : ROAM_PERIOD - step % ROAM_PERIOD);
             for (std::size_t i = 0; i < animals.size(); ++i) animals[i]->SetPosition(homes[i] + Vec3{offset, 0, 0});
         }
         const std::int64_t phase = step % (2 * SWEEP_STEPS);

@@ -5,9 +5,9 @@
 
 #include "core/pools/PoolController.h"
 #include "platform/core/DataReport.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneTemplate.h"
 

@@ -8,12 +8,12 @@
 #include "AllocationCounter.h"
 
 #include "platform/app/GlWindow.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/engine/Engine.h"
+#include "platform/gl/GlFramebuffer.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlFramebuffer.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -101,7 +101,7 @@ void BM_RenderedFrameOfAHerd(benchmark::State& state) {
     Engine engine;
     BuildLevel(engine);
     GlRenderer renderer;
-    const GlFramebuffer target(engine.ScreenWidth(), engine.ScreenHeight());
+    const GlFramebuffer target(engine.GetScreen().width, engine.GetScreen().height);
     const auto frame = [&] {
         target.Bind();
         renderer.Render(engine, target.Width(), target.Height());

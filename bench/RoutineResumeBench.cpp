@@ -4,9 +4,9 @@
 // the cost of the passes alone. In steady state a frame must allocate nothing.
 #include "AllocationCounter.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
 #include "platform/routine/Routine.h"
 
 #include <benchmark/benchmark.h>

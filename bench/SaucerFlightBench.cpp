@@ -5,9 +5,9 @@
 #include "AllocationCounter.h"
 
 #include "platform/core/DataReport.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneTemplate.h"
 #include "platform/ui/Input.h"

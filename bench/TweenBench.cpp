@@ -3,10 +3,10 @@
 // nothing.
 #include "AllocationCounter.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/engine/Engine.h"
 #include "platform/tween/TweenManager.h"
 
 #include <benchmark/benchmark.h>

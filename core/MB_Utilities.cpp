@@ -1,8 +1,8 @@
 #include "core/MB_Utilities.h"
 
 #include "platform/core/ClassState.h"
+#include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/io/Log.h"
 
 #include <utility>
 

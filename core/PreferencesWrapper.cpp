@@ -1,8 +1,9 @@
 #include "core/PreferencesWrapper.h"
 
 #include "platform/core/ClassState.h"
-#include "platform/core/Engine.h"
-#include "platform/io/Log.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/io/PreferencesStore.h"
 
 namespace D_Framework {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 const bool switchResets =
     (platform::ClassState::OnReset([] { PreferencesWrapper::showPreferencesChange = false; }), true);
 
-platform::PreferencesStore& Store() { return platform::Engine::Current()->Preferences(); }
+platform::PreferencesStore& Store() { return platform::Scene::Current()->Service<platform::PreferencesStore>(); }
 
 template <class... Args>
 void Trace(fmt::format_string<Args...> format, Args&&... args) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/core/ClassState.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/TypeName.h"
 
 #include <string>
@@ -19,11 +19,11 @@ public:
     static T* Instance() {
         EnsureResettable();
         if (isGone) return nullptr;
-        platform::Engine* engine = platform::Engine::Current();
-        if (!engine) return nullptr;
-        if (!instance) instance = engine->GetScene().template FindComponent<T>();
+        platform::Scene* scene = platform::Scene::Current();
+        if (!scene) return nullptr;
+        if (!instance) instance = scene->template FindComponent<T>();
         if (!instance) {
-            platform::GameObject& object = engine->GetScene().CreateObject(std::string(platform::TypeName<T>()));
+            platform::GameObject& object = scene->CreateObject(std::string(platform::TypeName<T>()));
             T& created = object.template AddComponent<T>();  // its creation step registers it
             if (!instance) instance = &created;
         }

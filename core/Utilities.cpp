@@ -1,10 +1,12 @@
 #include "core/Utilities.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Input.h"
 
 namespace D_Framework {
 
@@ -28,10 +30,10 @@ void Utilities::CastRayAtMousePosition(const std::function<void(const platform::
                                        platform::LayerMask targetMask) {
     const platform::Camera* camera = platform::Camera::Main();
     if (!camera) return;
-    platform::Engine& engine = camera->GetEngine();
-    const platform::Ray ray = camera->ScreenPointToRay(engine.GetInput().PointerPosition());
-    if (const auto hit =
-            engine.Physics().RayCast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(), targetMask))
+    const platform::Scene& scene = camera->GetScene();
+    const platform::Ray ray = camera->ScreenPointToRay(scene.Service<platform::Input>().PointerPosition());
+    if (const auto hit = scene.Service<platform::PhysicsWorld>().RayCast(
+            ray.origin, ray.direction, std::numeric_limits<float>::infinity(), targetMask))
         rayAction(*hit);
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/events/EventController.h"
 #include "game/LevelController.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace game {
@@ -11,7 +11,7 @@ using D_Framework::Events::EventController;
 using D_Framework::Events::GameSequenceStartedData;
 using D_Framework::Events::ObservedEventType;
 
-void GameSequenceController::Awake() { GetEngine().SetTargetFrameRate(TARGET_FRAME_RATE); }
+void GameSequenceController::Awake() { GetScene().SetTargetFrameRate(TARGET_FRAME_RATE); }
 
 void GameSequenceController::Start() {
     LevelController* levels = LevelController::Instance();

@@ -4,9 +4,9 @@
 #include "game/LevelController.h"
 #include "platform/core/DeveloperCommands.h"
 #include "platform/core/Format.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/io/Log.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,12 @@
 #include "presentation/VibrationController.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/haptics/Haptics.h"
 
 namespace game {
 
-void VibrationController::VibrateMedium() { GetEngine().GetHaptics().ImpactMedium(false); }
+void VibrationController::VibrateMedium() { GetScene().Service<platform::Haptics>().ImpactMedium(false); }
 
 REGISTER_COMPONENT(VibrationController);
 

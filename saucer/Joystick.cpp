@@ -2,8 +2,8 @@
 
 #include "core/events/EventController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/io/Log.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "world/LoggingFillArea.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/io/Log.h"
 
 namespace game {
 

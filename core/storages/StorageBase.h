@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/DataAsset.h"
-#include "platform/io/Log.h"
+#include "platform/core/Log.h"
 
 #include <cstddef>
 #include <cstdint>

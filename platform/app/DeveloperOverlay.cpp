@@ -1,7 +1,7 @@
 #include "platform/app/DeveloperOverlay.h"
 
 #include "platform/app/ImGuiHost.h"
-#include "platform/io/Log.h"
+#include "platform/core/Log.h"
 
 #include <stdexcept>
 

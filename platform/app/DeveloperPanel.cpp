@@ -2,9 +2,9 @@
 
 #include "platform/app/FieldEditor.h"
 #include "platform/core/DeveloperCommands.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/StoredObject.h"
 
 #include <imgui.h>

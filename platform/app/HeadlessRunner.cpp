@@ -15,7 +15,7 @@ RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const
     const auto start = Clock::now();
     const double startTime = engine.GetTime().time;
     auto nextFrame = start;
-    if (input) input->QueueInto(engine.GetInput(), startTime, Vec2(engine.ScreenWidth(), engine.ScreenHeight()));
+    if (input) input->QueueInto(engine.GetInput(), startTime, engine.GetScreen().Size());
     RunSummary summary;
     while (!stop.load(std::memory_order_relaxed) && (!frames || summary.frames < *frames)) {
         engine.RunFrame(Time::HEADLESS_DELTA_TIME);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/app/InputScript.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <atomic>
 #include <chrono>

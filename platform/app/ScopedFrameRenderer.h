@@ -3,8 +3,8 @@
 // never keeps a pointer to a renderer, or an OpenGL context, that is gone.
 #pragma once
 
-#include "platform/core/Engine.h"
-#include "platform/core/FrameRenderer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FrameRenderer.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 #include "platform/app/ScreenshotRunner.h"
 
 #include "platform/app/ScopedFrameRenderer.h"
-#include "platform/render/GlFramebuffer.h"
-#include "platform/render/GlProgram.h"
-#include "platform/render/GlRenderer.h"
+#include "platform/gl/GlFramebuffer.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlRenderer.h"
 
 #include <fmt/format.h>
 

@@ -1,9 +1,9 @@
 #include "platform/app/WindowRunner.h"
 
 #include "platform/app/ScopedFrameRenderer.h"
-#include "platform/haptics/SdlRumble.h"
-#include "platform/render/GlProgram.h"
-#include "platform/render/GlRenderer.h"
+#include "platform/app/SdlRumble.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlRenderer.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -164,7 +164,7 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
         const double startTime = engine.GetTime().time;
-        if (input) input->QueueInto(engine.GetInput(), startTime, Vec2(engine.ScreenWidth(), engine.ScreenHeight()));
+        if (input) input->QueueInto(engine.GetInput(), startTime, engine.GetScreen().Size());
         auto previous = start;
         while (!stop.load(std::memory_order_relaxed) && (!frames || result.summary.frames < *frames)) {
             if (!events.Pump()) break;

@@ -1,9 +1,10 @@
 #include "platform/core/Component.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
-#include "platform/io/Log.h"
+#include "platform/routine/RoutineScheduler.h"
 
 namespace platform {
 
@@ -11,8 +12,7 @@ Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 Scene& Component::GetScene() const { return gameObject_->GetScene(); }
-Engine& Component::GetEngine() const { return GetScene().GetEngine(); }
-const Time& Component::GetTime() const { return GetEngine().GetTime(); }
+const Time& Component::GetTime() const { return GetScene().GetTime(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -29,12 +29,12 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
         Log::Error("Coroutine couldn't be started because the game object '{0}' is inactive", gameObject_->Name());
         return {};
     }
-    return GetEngine().Routines().Start(std::move(routine), this);
+    return GetScene().Routines().Start(std::move(routine), this);
 }
 
-void Component::StopCoroutine(RoutineHandle handle) { GetEngine().Routines().Stop(handle); }
+void Component::StopCoroutine(RoutineHandle handle) { GetScene().Routines().Stop(handle); }
 
-void Component::StopAllCoroutines() { GetEngine().Routines().StopOwnedBy(this); }
+void Component::StopAllCoroutines() { GetScene().Routines().StopOwnedBy(this); }
 
 void Component::RunAwake() {
     awoken_ = true;

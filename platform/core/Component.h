@@ -34,7 +34,6 @@ class GameObject;
 class PhysicsWorld;
 class Transform;
 class Scene;
-class Engine;
 struct Collision;
 struct Time;
 
@@ -45,7 +44,6 @@ public:
     GameObject& GetGameObject() const { return *gameObject_; }
     Transform& GetTransform() const;
     Scene& GetScene() const;
-    Engine& GetEngine() const;
     const Time& GetTime() const;
 
     bool Enabled() const { return enabled_; }
@@ -53,8 +51,10 @@ public:
     // Enabled, and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
 
     // Runs the routine's first step at once. On an inactive object nothing starts and an error
     // is logged, as there would be nobody to resume it.
@@ -95,7 +95,7 @@ private:
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool live_ = false;     // between OnEnable and OnDisable
+    bool live_ = false;  // between OnEnable and OnDisable
     bool started_ = false;
 };
 

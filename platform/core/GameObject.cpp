@@ -1,8 +1,8 @@
 #include "platform/core/GameObject.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/routine/RoutineScheduler.h"
 
 namespace platform {
 
@@ -56,7 +56,7 @@ void GameObject::RefreshActivation() {
             transform_->GetChild(i)->GetGameObject().RefreshActivation();
         return;
     }
-    RoutineScheduler& routines = scene_->GetEngine().Routines();
+    RoutineScheduler& routines = scene_->Routines();
     // Hooks may add components or children; walk by index and re-check the state each time.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& component = *components_[i];

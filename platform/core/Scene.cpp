@@ -1,20 +1,45 @@
 #include "platform/core/Scene.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 namespace {
 // Teardown hooks may create objects (a lookup that builds a missing singleton, say); give up
 // on running hooks for such stragglers after this many rounds rather than loop for ever.
 constexpr int MAX_TEARDOWN_ROUNDS = 8;
+Scene* current = nullptr;
 }  // namespace
 
-Scene::Scene(Engine& engine) : engine_(engine) {}
+Scene::Scene(Time& time, RoutineScheduler& routines) : time_(time), routines_(routines) {
+    assert(current == nullptr && "only one scene at a time");
+    current = this;
+}
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+    current = nullptr;
+}
+
+Scene* Scene::Current() { return current; }
+
+void Scene::SetTargetFrameRate(int framesPerSecond) { time_.targetFrameRate = framesPerSecond; }
+
+Scene::ServiceEntry& Scene::EntryFor(const void* key) {
+    for (ServiceEntry& entry : services_)
+        if (entry.key == key) return entry;
+    for (ServiceEntry& entry : services_) {
+        if (entry.key) continue;
+        entry.key = key;
+        return entry;
+    }
+    assert(false && "more services than MAX_SERVICES");
+    std::abort();
+}
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
@@ -25,7 +50,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 void Scene::Destroy(GameObject& object, float delaySeconds) {
     if (delaySeconds > 0) {
-        delayed_.push_back({object, engine_.GetTime().time + delaySeconds});
+        delayed_.push_back({object, time_.time + delaySeconds});
         return;
     }
     MarkForDestruction(object);
@@ -103,7 +128,7 @@ void Scene::LateUpdate() {
 
 void Scene::FlushDestroyed() {
     if (!delayed_.empty()) {
-        const Time& time = engine_.GetTime();
+        const Time& time = time_;
         std::erase_if(delayed_, [&](const DelayedDestroy& entry) {
             GameObject* object = entry.object.Get();
             if (object && !time.Reached(entry.at)) return false;
@@ -128,7 +153,7 @@ void Scene::MarkForDestruction(GameObject& object) {
 }
 
 void Scene::DestroyMarked() {
-    RoutineScheduler& routines = engine_.Routines();
+    RoutineScheduler& routines = routines_;
     while (destructionPending_) {
         destructionPending_ = false;
         doomed_.clear();

@@ -1,9 +1,17 @@
 // Scene: owns every scene object, finds components, and destroys objects at the end of the
 // frame (or after a delay). It also walks the components for the engine's per-frame hooks.
+//
+// It is also what a component reaches the engine through: the clock, the routine scheduler, the
+// screen, and the worlds of the engine's modules (physics, tweens, input, the store, haptics) as
+// services found by type. The engine that owns the scene provides them; the scene knows none of
+// those modules, so nothing below the engine has to include it.
 #pragma once
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 
+#include <array>
+#include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,17 +19,47 @@
 
 namespace platform {
 
-class Engine;
+class RoutineScheduler;
 class Transform;
+struct Time;
 
 class Scene {
 public:
-    explicit Scene(Engine& engine);
+    // The clock and the scheduler belong to the engine and outlive the scene.
+    Scene(Time& time, RoutineScheduler& routines);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Engine& GetEngine() const { return engine_; }
+    // The scene of the running engine, for class-level services (singletons, the preferences
+    // wrapper) that have no object to ask. Null when none exists; one exists at a time.
+    static Scene* Current();
+
+    const Time& GetTime() const { return time_; }
+    void SetTargetFrameRate(int framesPerSecond);
+    RoutineScheduler& Routines() const { return routines_; }
+    const Screen& GetScreen() const { return screen_; }
+    Screen& GetScreen() { return screen_; }
+
+    // Module worlds by type. The engine provides each before the first object is made and takes
+    // it back (null) after the last is gone, so a component may use Service<T>() in every hook.
+    template <class T>
+    void ProvideService(T* service) {
+        ServiceEntry& entry = EntryFor(&ServiceKey<T>);
+        entry.service = service;
+    }
+    template <class T>
+    T* FindService() const {
+        for (const ServiceEntry& entry : services_)
+            if (entry.key == &ServiceKey<T>) return static_cast<T*>(entry.service);
+        return nullptr;
+    }
+    template <class T>
+    T& Service() const {
+        T* service = FindService<T>();
+        assert(service && "the engine provides this service");
+        return *service;
+    }
 
     // A new, active, empty object (a Transform only) under the parent, or at the root.
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -72,6 +110,16 @@ public:
 private:
     friend class GameObject;
 
+    // One distinct address per service type.
+    template <class T>
+    static constexpr char ServiceKey = 0;
+    struct ServiceEntry {
+        const void* key = nullptr;
+        void* service = nullptr;
+    };
+    static constexpr std::size_t MAX_SERVICES = 8;
+    ServiceEntry& EntryFor(const void* key);
+
     struct DelayedDestroy {
         Ref<GameObject> object;
         double at;
@@ -81,12 +129,15 @@ private:
     void MarkForDestruction(GameObject& object);
     void DestroyMarked();
 
-    Engine& engine_;
-    std::vector<std::unique_ptr<GameObject>> objects_;   // creation order
-    std::vector<Component*> behaviours_;                 // all but transforms, in creation order
-    std::vector<Component*> unstarted_;                  // behaviours whose Start has not run
+    Time& time_;
+    RoutineScheduler& routines_;
+    Screen screen_;
+    std::array<ServiceEntry, MAX_SERVICES> services_{};
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<Component*> behaviours_;                // all but transforms, in creation order
+    std::vector<Component*> unstarted_;                 // behaviours whose Start has not run
     std::vector<DelayedDestroy> delayed_;
-    std::vector<GameObject*> doomed_;                    // reused by DestroyMarked
+    std::vector<GameObject*> doomed_;  // reused by DestroyMarked
     bool destructionPending_ = false;
     int constructionDepth_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/io/Log.h"
+#include "platform/core/Log.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,11 +1,11 @@
 #include "platform/io/SceneTemplate.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/JsonFieldReader.h"
-#include "platform/io/Log.h"
 #include "platform/io/StoredObject.h"
 
 #include <map>

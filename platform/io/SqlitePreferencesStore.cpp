@@ -4,7 +4,7 @@
 //   Opening      checks a file before writing to it, moves a file that is not ours aside
 //   The store    reads from the cache, writes through prepared statements
 //   Default path where the file lives when the command line names none
-#include "platform/io/Log.h"
+#include "platform/core/Log.h"
 #include "platform/io/PreferencesStore.h"
 
 #include <fmt/format.h>
@@ -131,8 +131,7 @@ Finding Inspect(sqlite3* db) {
     if (applicationId == 0 && objects == 0) return {Verdict::Fresh, {}};
     if (applicationId != APPLICATION_ID) {
         return {Verdict::NotAStore,
-                fmt::format("application id {:#x} is not this game's",
-                            static_cast<std::uint32_t>(applicationId))};
+                fmt::format("application id {:#x} is not this game's", static_cast<std::uint32_t>(applicationId))};
     }
     if (prefsTables != 1 || !columns || columns != PREFS_COLUMNS) {
         return {Verdict::NotAStore, "it has no prefs table of the expected shape"};
@@ -151,24 +150,23 @@ Finding Load(sqlite3* db, PreferencesStore& cache) {
         const std::string_view key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
                                    static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
         switch (sqlite3_column_type(row, 1)) {
-        case SQLITE_INTEGER: {
-            const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-            if (value >= INT32_MIN && value <= INT32_MAX) {
-                cache.SetInt(key, static_cast<std::int32_t>(value));
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+                if (value >= INT32_MIN && value <= INT32_MAX) {
+                    cache.SetInt(key, static_cast<std::int32_t>(value));
+                }
+                break;
             }
-            break;
-        }
-        case SQLITE_FLOAT:
-            cache.SetFloat(key, static_cast<float>(sqlite3_column_double(row, 1)));
-            break;
-        case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-            cache.SetString(key, std::string_view(text, static_cast<std::size_t>(
-                                                            sqlite3_column_bytes(row, 1))));
-            break;
-        }
-        default:
-            break;
+            case SQLITE_FLOAT:
+                cache.SetFloat(key, static_cast<float>(sqlite3_column_double(row, 1)));
+                break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+                cache.SetString(key, std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 1))));
+                break;
+            }
+            default:
+                break;
         }
     }
     if (result != SQLITE_DONE) return Failure(db);
@@ -236,12 +234,12 @@ Problem MoveAside(const fs::path& path, const std::string& reason) {
     std::error_code error;
     fs::rename(path, aside, error);
     if (error) {
-        return fmt::format("it is not a valid store ({}) and cannot be moved aside: {}", reason,
-                           error.message());
+        return fmt::format("it is not a valid store ({}) and cannot be moved aside: {}", reason, error.message());
     }
-    Log::Error("Preferences file {} is not a valid store ({}); moved it to {} and starting with "
-               "empty preferences",
-               path.string(), reason, aside.string());
+    Log::Error(
+        "Preferences file {} is not a valid store ({}); moved it to {} and starting with "
+        "empty preferences",
+        path.string(), reason, aside.string());
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const fs::path companion = Companion(path, suffix);
         if (!fs::exists(companion, error)) continue;
@@ -270,8 +268,7 @@ std::string ImmutableUri(const fs::path& path) {
 // Text is bound without a copy: the bindings are cleared before the call that made them returns.
 // An empty string_view may carry a null pointer, which SQLite would store as NULL instead of "".
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(),
-                      static_cast<int>(text.size()), SQLITE_STATIC);
+    sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 // ---- The store ---------------------------------------------------------------------------------
@@ -306,9 +303,7 @@ public:
     std::int32_t GetInt(std::string_view key, std::int32_t fallback) const override {
         return cache_->GetInt(key, fallback);
     }
-    float GetFloat(std::string_view key, float fallback) const override {
-        return cache_->GetFloat(key, fallback);
-    }
+    float GetFloat(std::string_view key, float fallback) const override { return cache_->GetFloat(key, fallback); }
     std::string GetString(std::string_view key, std::string_view fallback) const override {
         return cache_->GetString(key, fallback);
     }
@@ -340,9 +335,10 @@ private:
     void ReportCannotSave(std::string_view reason) {
         if (cannotSaveReported_) return;
         cannotSaveReported_ = true;
-        Log::Error("Preferences file {} cannot be written ({}); progress of this run will not be "
-                   "saved",
-                   path_.string(), reason);
+        Log::Error(
+            "Preferences file {} cannot be written ({}); progress of this run will not be "
+            "saved",
+            path_.string(), reason);
     }
 
     fs::path path_;
@@ -378,18 +374,18 @@ Problem SqlitePreferencesStore::Open() {
 
         const Finding found = Read(db.get(), *cache_);
         switch (found.verdict) {
-        case Verdict::Store:
-            return Attach(std::move(db), false);
-        case Verdict::Fresh:
-            return Attach(std::move(db), true);
-        case Verdict::Unreadable:
-            if (found.lacksWriteAccess) return LoadReadOnly(found.reason);
-            return found.reason;
-        case Verdict::NotAStore:
-            db.reset();
-            cache_ = CreateMemoryPreferencesStore();  // rows read before the damage showed
-            if (Problem stuck = MoveAside(path_, found.reason)) return stuck;
-            break;
+            case Verdict::Store:
+                return Attach(std::move(db), false);
+            case Verdict::Fresh:
+                return Attach(std::move(db), true);
+            case Verdict::Unreadable:
+                if (found.lacksWriteAccess) return LoadReadOnly(found.reason);
+                return found.reason;
+            case Verdict::NotAStore:
+                db.reset();
+                cache_ = CreateMemoryPreferencesStore();  // rows read before the damage showed
+                if (Problem stuck = MoveAside(path_, found.reason)) return stuck;
+                break;
         }
     }
     return "it is still not a valid store after the old file was moved aside";

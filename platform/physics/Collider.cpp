@@ -1,6 +1,6 @@
 #include "platform/physics/Collider.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <fmt/format.h>
@@ -12,7 +12,7 @@ Collider::~Collider() {
     if (world_) world_->Remove(*this, false);
 }
 
-void Collider::OnEnable() { GetEngine().Physics().Add(*this); }
+void Collider::OnEnable() { GetScene().Service<PhysicsWorld>().Add(*this); }
 
 void Collider::OnDisable() {
     if (world_) world_->Remove(*this);

@@ -1,6 +1,6 @@
 #include "platform/physics/RigidBody.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -10,7 +10,7 @@ RigidBody::~RigidBody() {
     if (world_) world_->Remove(*this);
 }
 
-void RigidBody::OnEnable() { GetEngine().Physics().Add(*this); }
+void RigidBody::OnEnable() { GetScene().Service<PhysicsWorld>().Add(*this); }
 
 void RigidBody::OnDisable() {
     if (world_) world_->Remove(*this);

@@ -1,6 +1,5 @@
 #include "platform/render/Camera.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -19,8 +18,8 @@ void Camera::CheckData(DataIssues& issues) const {
 }
 
 Camera* Camera::Main() {
-    Engine* engine = Engine::Current();
-    return engine ? Main(engine->GetScene()) : nullptr;
+    const Scene* scene = Scene::Current();
+    return scene ? Main(*scene) : nullptr;
 }
 
 Camera* Camera::Main(const Scene& scene) {
@@ -33,9 +32,9 @@ Camera* Camera::Main(const Scene& scene) {
     return nullptr;
 }
 
-int Camera::PixelWidth() const { return GetEngine().ScreenWidth(); }
+int Camera::PixelWidth() const { return GetScene().GetScreen().width; }
 
-int Camera::PixelHeight() const { return GetEngine().ScreenHeight(); }
+int Camera::PixelHeight() const { return GetScene().GetScreen().height; }
 
 float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
 

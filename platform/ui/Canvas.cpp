@@ -1,9 +1,10 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/RectTransform.h"
 
 #include <cmath>
@@ -19,18 +20,14 @@ void Canvas::CheckData(DataIssues& issues) const {
 
 float Canvas::ScaleFactor() const {
     const Canvas& root = RootCanvas();
-    const Engine& engine = GetEngine();
-    const float byWidth = std::log2(static_cast<float>(engine.ScreenWidth()) / root.referenceResolution.x);
-    const float byHeight = std::log2(static_cast<float>(engine.ScreenHeight()) / root.referenceResolution.y);
+    const Screen& screen = GetScene().GetScreen();
+    const float byWidth = std::log2(static_cast<float>(screen.width) / root.referenceResolution.x);
+    const float byHeight = std::log2(static_cast<float>(screen.height) / root.referenceResolution.y);
     return std::exp2(byWidth + (byHeight - byWidth) * root.matchWidthOrHeight);
 }
 
 Vec2 Canvas::Size() const {
-    if (IsRootCanvas()) {
-        const Engine& engine = GetEngine();
-        return Vec2{static_cast<float>(engine.ScreenWidth()), static_cast<float>(engine.ScreenHeight())} /
-               ScaleFactor();
-    }
+    if (IsRootCanvas()) return GetScene().GetScreen().Size() / ScaleFactor();
     return RectTransform::LayoutOf(GetGameObject()).rect.Size();
 }
 
@@ -55,12 +52,12 @@ Camera* Canvas::GetCamera() const {
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
     const float scale = ScaleFactor();
-    return {screen.x / scale, (static_cast<float>(GetEngine().ScreenHeight()) - screen.y) / scale};
+    return {screen.x / scale, (static_cast<float>(GetScene().GetScreen().height) - screen.y) / scale};
 }
 
 Vec2 Canvas::CanvasToScreen(Vec2 canvas) const {
     const float scale = ScaleFactor();
-    return {canvas.x * scale, static_cast<float>(GetEngine().ScreenHeight()) - canvas.y * scale};
+    return {canvas.x * scale, static_cast<float>(GetScene().GetScreen().height) - canvas.y * scale};
 }
 
 Canvas* Canvas::Of(const GameObject& object) {
@@ -69,9 +66,9 @@ Canvas* Canvas::Of(const GameObject& object) {
     return nullptr;
 }
 
-void Canvas::OnEnable() { GetEngine().GetInput().Router().AddCanvas(*this); }
+void Canvas::OnEnable() { GetScene().Service<Input>().Router().AddCanvas(*this); }
 
-void Canvas::OnDisable() { GetEngine().GetInput().Router().RemoveCanvas(*this); }
+void Canvas::OnDisable() { GetScene().Service<Input>().Router().RemoveCanvas(*this); }
 
 REGISTER_COMPONENT(Canvas);
 

@@ -1,6 +1,5 @@
 #include "platform/ui/PointerRouter.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -154,7 +153,7 @@ GameObject* PointerRouter::ElementAt(Vec2 screen) {
         const Transform* parent = object.GetTransform().Parent();
         const CanvasGroup::State above = parent ? CanvasGroup::StateAt(parent->GetGameObject()) : CanvasGroup::State{};
         walk.point = root->ScreenToCanvas(screen);
-        WalkElement(walk, object.GetTransform(), *root, RectTransform::RootLayout(object.GetScene().GetEngine(), root),
+        WalkElement(walk, object.GetTransform(), *root, RectTransform::RootLayout(object.GetScene().GetScreen(), root),
                     above);
     }
     return walk.found;

@@ -1,7 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
@@ -10,14 +10,6 @@
 #include <cmath>
 
 namespace platform {
-namespace {
-
-Vec2 ScreenSize(const Engine& engine) {
-    return {static_cast<float>(engine.ScreenWidth()), static_cast<float>(engine.ScreenHeight())};
-}
-
-}  // namespace
-
 Vec2 RectLayout::FromCanvas(Vec2 canvas) const {
     // A zero scale folds the element to its pivot; every canvas point maps there.
     return {scale.x != 0 ? (canvas.x - offset.x) / scale.x : 0, scale.y != 0 ? (canvas.y - offset.y) / scale.y : 0};
@@ -62,37 +54,37 @@ void RectTransform::SetLocalScale(Vec3 scale) { GetTransform().SetLocalScale(sca
 
 Rect RectTransform::ScreenRect() const {
     const Canvas* canvas = GetCanvas();
-    return CanvasToScreen(GetEngine(), canvas ? &canvas->RootCanvas() : nullptr, Layout().CanvasRect());
+    return CanvasToScreen(GetScene().GetScreen(), canvas ? &canvas->RootCanvas() : nullptr, Layout().CanvasRect());
 }
 
 Vec2 RectTransform::ScreenPosition() const {
     const Vec2 pivot = Layout().ToCanvas(Vec2{0});
     const Canvas* canvas = GetCanvas();
-    if (!canvas) return {pivot.x, static_cast<float>(GetEngine().ScreenHeight()) - pivot.y};
+    if (!canvas) return {pivot.x, static_cast<float>(GetScene().GetScreen().height) - pivot.y};
     return canvas->CanvasToScreen(pivot);
 }
 
 Vec2 RectTransform::ScreenToLocal(Vec2 screen) const {
     const Canvas* canvas = GetCanvas();
     const Vec2 point = canvas ? canvas->ScreenToCanvas(screen)
-                              : Vec2{screen.x, static_cast<float>(GetEngine().ScreenHeight()) - screen.y};
+                              : Vec2{screen.x, static_cast<float>(GetScene().GetScreen().height) - screen.y};
     return Layout().FromCanvas(point);
 }
 
 Canvas* RectTransform::GetCanvas() const { return Canvas::Of(GetGameObject()); }
 
 RectLayout RectTransform::LayoutOf(const GameObject& object) {
-    const Engine& engine = object.GetScene().GetEngine();
+    const Screen& screen = object.GetScene().GetScreen();
     if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsRootCanvas())
-        return RootLayout(engine, canvas);
+        return RootLayout(screen, canvas);
     const Transform* parent = object.GetTransform().Parent();
-    const RectLayout parentLayout = parent ? LayoutOf(parent->GetGameObject()) : RootLayout(engine, nullptr);
+    const RectLayout parentLayout = parent ? LayoutOf(parent->GetGameObject()) : RootLayout(screen, nullptr);
     const RectTransform* own = object.GetComponent<RectTransform>();
     return own ? ChildLayout(parentLayout, *own) : parentLayout;
 }
 
-RectLayout RectTransform::RootLayout(const Engine& engine, const Canvas* canvas) {
-    const Vec2 size = canvas ? canvas->Size() : ScreenSize(engine);
+RectLayout RectTransform::RootLayout(const Screen& screen, const Canvas* canvas) {
+    const Vec2 size = canvas ? canvas->Size() : screen.Size();
     return {Rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}, Vec2{1}, size * 0.5f};
 }
 
@@ -108,9 +100,9 @@ RectLayout RectTransform::ChildLayout(const RectLayout& parent, const RectTransf
             parent.scale * Vec2{scale.x, scale.y}, parent.ToCanvas(pivotInParent)};
 }
 
-Rect RectTransform::CanvasToScreen(const Engine& engine, const Canvas* rootCanvas, const Rect& canvasRect) {
+Rect RectTransform::CanvasToScreen(const Screen& screen, const Canvas* rootCanvas, const Rect& canvasRect) {
     const float scale = rootCanvas ? rootCanvas->ScaleFactor() : 1.0f;
-    const float screenHeight = static_cast<float>(engine.ScreenHeight());
+    const float screenHeight = static_cast<float>(screen.height);
     return {canvasRect.x * scale, screenHeight - (canvasRect.y + canvasRect.height) * scale, canvasRect.width * scale,
             canvasRect.height * scale};
 }

@@ -16,7 +16,7 @@
 namespace platform {
 
 class Canvas;
-class Engine;
+struct Screen;
 
 // Where an element lies: its rectangle in its own space (canvas units, origin at its pivot) and
 // the mapping of that space into its root canvas's space (canvas units, origin bottom left).
@@ -73,11 +73,11 @@ public:
     // Outside any canvas the parent of the topmost object is the screen at one unit a pixel.
     static RectLayout LayoutOf(const GameObject& object);
     // The layout of a root canvas (or of the bare screen, with none).
-    static RectLayout RootLayout(const Engine& engine, const Canvas* canvas);
+    static RectLayout RootLayout(const Screen& screen, const Canvas* canvas);
     // The layout of `child` inside a parent laid out as `parent`.
     static RectLayout ChildLayout(const RectLayout& parent, const RectTransform& child);
     // From the root canvas's space to screen pixels (no canvas: one unit a pixel).
-    static Rect CanvasToScreen(const Engine& engine, const Canvas* rootCanvas, const Rect& canvasRect);
+    static Rect CanvasToScreen(const Screen& screen, const Canvas* rootCanvas, const Rect& canvasRect);
 
 private:
     // The root canvas on this same object, which drives this rectangle; else null.

@@ -4,10 +4,10 @@
 #include "support/TestFolder.h"
 
 #include "app/GameData.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/PngFile.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"

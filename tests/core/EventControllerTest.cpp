@@ -1,7 +1,7 @@
 #include "support/EngineTest.h"
 
 #include "core/events/EventController.h"
-#include "platform/io/Log.h"
+#include "platform/core/Log.h"
 
 #include <functional>
 

@@ -3,10 +3,10 @@
 #include "core/pools/PoolController.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/io/AssetLibrary.h"
-#include "platform/io/Log.h"
 #include "platform/io/SceneTemplate.h"
 
 #include <string>

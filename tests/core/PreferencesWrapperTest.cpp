@@ -1,7 +1,7 @@
 #include "support/EngineTest.h"
 
 #include "core/PreferencesWrapper.h"
-#include "platform/io/Log.h"
+#include "platform/core/Log.h"
 
 #include <functional>
 #include <string>

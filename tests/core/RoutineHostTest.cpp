@@ -2,7 +2,7 @@
 
 #include "core/MB_Utilities.h"
 #include "core/Yield_Utilities.h"
-#include "platform/io/Log.h"
+#include "platform/core/Log.h"
 #include "platform/routine/Routine.h"
 #include "platform/routine/RoutineScheduler.h"
 

@@ -2,8 +2,8 @@
 // Storages as designers write them: data files named by type, read through the asset library.
 #include "core/storages/StringSeededStorage.h"
 #include "core/storages/StringWeightedStorage.h"
+#include "platform/core/Log.h"
 #include "platform/io/AssetLibrary.h"
-#include "platform/io/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 //   36988250:  noise 2147483617, which rounds to 2^31, so U is exactly 1.
 #include "core/storages/StringSeededStorage.h"
 #include "core/storages/StringWeightedStorage.h"
-#include "platform/io/Log.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 

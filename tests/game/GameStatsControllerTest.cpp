@@ -4,8 +4,8 @@
 #include "game/LevelController.h"
 #include "platform/core/DeveloperCommands.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/io/Log.h"
 #include "platform/io/PreferencesStore.h"
 
 #include <fmt/format.h>

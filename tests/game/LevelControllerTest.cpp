@@ -4,10 +4,10 @@
 #include "game/GameSequenceController.h"
 #include "game/LevelController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/io/AssetLibrary.h"
-#include "platform/io/Log.h"
 
 #include <fmt/format.h>
 

@@ -77,7 +77,7 @@ protected:
     DeveloperPanelTest() : context(ImGui::CreateContext()) {
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(platform::Engine::DEFAULT_SCREEN_WIDTH, platform::Engine::DEFAULT_SCREEN_HEIGHT);
+        io.DisplaySize = ImVec2(platform::Screen::DEFAULT_WIDTH, platform::Screen::DEFAULT_HEIGHT);
         io.DeltaTime = platform::Time::HEADLESS_DELTA_TIME;
         unsigned char* pixels = nullptr;
         int width = 0;

@@ -6,9 +6,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/gl/GlFramebuffer.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlFramebuffer.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -49,7 +49,7 @@ protected:
     GlRendererTest() : window(GlWindow::Kind::Offscreen, {64, 64}, "test"), renderer(std::make_unique<GlRenderer>()) {}
 
     Picture Draw() {
-        const GlFramebuffer target(engine->ScreenWidth(), engine->ScreenHeight());
+        const GlFramebuffer target(engine->GetScreen().width, engine->GetScreen().height);
         target.Bind();
         renderer->Render(*engine, target.Width(), target.Height());
         return target.Read();

@@ -1,5 +1,5 @@
+#include "platform/app/SdlRumble.h"
 #include "platform/haptics/Haptics.h"
-#include "platform/haptics/SdlRumble.h"
 
 #include <gtest/gtest.h>
 

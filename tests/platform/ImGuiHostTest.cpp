@@ -24,8 +24,8 @@ OffscreenWindow Open() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    opened.window = SDL_CreateWindow("ImGuiHostTest", 0, 0, platform::Engine::DEFAULT_SCREEN_WIDTH,
-                                     platform::Engine::DEFAULT_SCREEN_HEIGHT, SDL_WINDOW_OPENGL);
+    opened.window = SDL_CreateWindow("ImGuiHostTest", 0, 0, platform::Screen::DEFAULT_WIDTH,
+                                     platform::Screen::DEFAULT_HEIGHT, SDL_WINDOW_OPENGL);
     if (opened.window) opened.glContext = SDL_GL_CreateContext(opened.window);
     if (!opened.glContext) opened.error = SDL_GetError();
     return opened;

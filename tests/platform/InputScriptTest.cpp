@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 
@@ -86,7 +87,7 @@ public:
 
 protected:
     void Update() override {
-        if (GetEngine().GetInput().GetKeyDown("a")) Note("key");
+        if (GetScene().Service<platform::Input>().GetKeyDown("a")) Note("key");
     }
 
 private:

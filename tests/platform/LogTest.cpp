@@ -1,4 +1,4 @@
-#include "platform/io/Log.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -47,7 +47,7 @@ public:
     bool sawSpace = false;
 
 protected:
-    void Update() override { sawSpace = GetEngine().GetInput().GetKeyDown("space"); }
+    void Update() override { sawSpace = GetScene().Service<platform::Input>().GetKeyDown("space"); }
 };
 
 // The canvas covers the 540x960 screen at half a pixel a canvas unit; its centre is (270, 480).

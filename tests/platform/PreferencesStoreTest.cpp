@@ -1,4 +1,4 @@
-#include "platform/io/Log.h"
+#include "platform/core/Log.h"
 #include "platform/io/PreferencesStore.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +55,7 @@ private:
     fs::path path_;
 };
 
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const fs::path& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -163,8 +161,7 @@ protected:
     void TearDown() override { EXPECT_EQ(log.Count(LogLevel::Error, ""), 0); }
 
     std::unique_ptr<PreferencesStore> Open() const {
-        return GetParam().file ? OpenPreferencesFile(folder.Path() / "prefs.sqlite3")
-                               : CreateMemoryPreferencesStore();
+        return GetParam().file ? OpenPreferencesFile(folder.Path() / "prefs.sqlite3") : CreateMemoryPreferencesStore();
     }
     void ReopenIfFile() {
         if (!GetParam().file) return;
@@ -242,8 +239,15 @@ TEST_P(PreferencesStoreBehaviour, DeleteKeyRemovesThatKeyOnly) {
 
 TEST_P(PreferencesStoreBehaviour, KeysAreComparedAsExactText) {
     const std::string keys[] = {
-        "", "coins", "Coins", "coins ", " coins", "'; DROP TABLE prefs; --", "level/3.best",
-        std::string("a\0b", 3), "\xF0\x9F\x9B\xB8",
+        "",
+        "coins",
+        "Coins",
+        "coins ",
+        " coins",
+        "'; DROP TABLE prefs; --",
+        "level/3.best",
+        std::string("a\0b", 3),
+        "\xF0\x9F\x9B\xB8",
     };
     for (std::size_t i = 0; i < std::size(keys); ++i) {
         store->SetInt(keys[i], static_cast<std::int32_t>(100 + i));
@@ -256,8 +260,7 @@ TEST_P(PreferencesStoreBehaviour, KeysAreComparedAsExactText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, PreferencesStoreBehaviour,
-                         testing::Values(StoreKind{"Memory", false},
-                                         StoreKind{"FileAfterReopening", true}),
+                         testing::Values(StoreKind{"Memory", false}, StoreKind{"FileAfterReopening", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The file ----------------------------------------------------------------------------------
@@ -314,8 +317,7 @@ struct BadFile {
 };
 void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
 
-class PreferencesFileNotAStore : public PreferencesFile,
-                                 public testing::WithParamInterface<BadFile> {};
+class PreferencesFileNotAStore : public PreferencesFile, public testing::WithParamInterface<BadFile> {};
 
 // Each bad file offers a "coins" value of its own, which the new store must not pick up.
 TEST_P(PreferencesFileNotAStore, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty) {
@@ -353,50 +355,49 @@ TEST_P(PreferencesFileNotAStore, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty)
 
 INSTANTIATE_TEST_SUITE_P(
     , PreferencesFileNotAStore,
-    testing::Values(
-        BadFile{"GarbageBytes", [](const fs::path& path) { WriteBytes(path, Garbage('x')); }},
-        BadFile{"GarbageWithCompanionFiles",
-                [](const fs::path& path) {
-                    WriteBytes(path, Garbage('x'));
-                    WriteBytes(WithSuffix(path, "-wal"), Garbage('w'));
-                    WriteBytes(WithSuffix(path, "-shm"), Garbage('s'));
-                }},
-        BadFile{"AnotherProgramsDatabase",
-                [](const fs::path& path) {
-                    MakeDatabase(path,
-                                 "PRAGMA application_id = 305419896;"
-                                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
-                                 "INSERT INTO prefs VALUES('coins', 5);");
-                }},
-        BadFile{"AnotherProgramsDatabaseWithAPendingLog",
-                [](const fs::path& path) {
-                    MakeDatabase(path,
-                                 "PRAGMA application_id = 305419896; PRAGMA journal_mode = WAL;"
-                                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
-                                 "INSERT INTO prefs VALUES('coins', 5);",
-                                 PendingLog::Yes);
-                }},
-        BadFile{"TablesWithoutAnApplicationId",
-                [](const fs::path& path) {
-                    MakeDatabase(path,
-                                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
-                                 "INSERT INTO prefs VALUES('coins', 5);");
-                }},
-        BadFile{"PrefsTableOfAnotherShape",
-                [](const fs::path& path) {
-                    MakeStoreWithCoins(path);
-                    MakeDatabase(path,
-                                 "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value);"
-                                 "INSERT INTO prefs VALUES('coins', 5);");
-                }},
-        BadFile{"NoPrefsTable",
-                [](const fs::path& path) {
-                    MakeStoreWithCoins(path);
-                    MakeDatabase(path,
-                                 "ALTER TABLE prefs RENAME TO settings;"
-                                 "INSERT INTO settings VALUES('gems', 6);");
-                }},
-        BadFile{"DamagedPages", MakeDamagedStore}),
+    testing::Values(BadFile{"GarbageBytes", [](const fs::path& path) { WriteBytes(path, Garbage('x')); }},
+                    BadFile{"GarbageWithCompanionFiles",
+                            [](const fs::path& path) {
+                                WriteBytes(path, Garbage('x'));
+                                WriteBytes(WithSuffix(path, "-wal"), Garbage('w'));
+                                WriteBytes(WithSuffix(path, "-shm"), Garbage('s'));
+                            }},
+                    BadFile{"AnotherProgramsDatabase",
+                            [](const fs::path& path) {
+                                MakeDatabase(path,
+                                             "PRAGMA application_id = 305419896;"
+                                             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+                                             "INSERT INTO prefs VALUES('coins', 5);");
+                            }},
+                    BadFile{"AnotherProgramsDatabaseWithAPendingLog",
+                            [](const fs::path& path) {
+                                MakeDatabase(path,
+                                             "PRAGMA application_id = 305419896; PRAGMA journal_mode = WAL;"
+                                             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+                                             "INSERT INTO prefs VALUES('coins', 5);",
+                                             PendingLog::Yes);
+                            }},
+                    BadFile{"TablesWithoutAnApplicationId",
+                            [](const fs::path& path) {
+                                MakeDatabase(path,
+                                             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+                                             "INSERT INTO prefs VALUES('coins', 5);");
+                            }},
+                    BadFile{"PrefsTableOfAnotherShape",
+                            [](const fs::path& path) {
+                                MakeStoreWithCoins(path);
+                                MakeDatabase(path,
+                                             "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value);"
+                                             "INSERT INTO prefs VALUES('coins', 5);");
+                            }},
+                    BadFile{"NoPrefsTable",
+                            [](const fs::path& path) {
+                                MakeStoreWithCoins(path);
+                                MakeDatabase(path,
+                                             "ALTER TABLE prefs RENAME TO settings;"
+                                             "INSERT INTO settings VALUES('gems', 6);");
+                            }},
+                    BadFile{"DamagedPages", MakeDamagedStore}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesFile, BadFilesMovedAsideInTheSameSecondKeepTheirOwnNames) {
@@ -467,20 +468,17 @@ TEST_P(PreferencesFileUnwritable, IsReportedOnceAndTheValuesLiveInMemory) {
     EXPECT_EQ(log.Count(LogLevel::Error, path.string()), 1);
 }
 
-constexpr fs::perms READ_ONLY_FOLDER = fs::perms::owner_read | fs::perms::owner_exec |
-                                       fs::perms::group_read | fs::perms::group_exec |
-                                       fs::perms::others_read | fs::perms::others_exec;
-constexpr fs::perms READ_ONLY_FILE =
-    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms READ_ONLY_FOLDER = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+constexpr fs::perms READ_ONLY_FILE = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 
 INSTANTIATE_TEST_SUITE_P(
     , PreferencesFileUnwritable,
-    testing::Values(
-        Unwritable{"FolderCannotBeCreated", false, true, std::nullopt, std::nullopt},
-        Unwritable{"ReadOnlyFolder", false, false, READ_ONLY_FOLDER, std::nullopt},
-        Unwritable{"ReadOnlyFileInReadOnlyFolder", true, false, READ_ONLY_FOLDER, READ_ONLY_FILE},
-        Unwritable{"WritableFileInReadOnlyFolder", true, false, READ_ONLY_FOLDER, std::nullopt},
-        Unwritable{"ReadOnlyFileInWritableFolder", true, false, std::nullopt, READ_ONLY_FILE}),
+    testing::Values(Unwritable{"FolderCannotBeCreated", false, true, std::nullopt, std::nullopt},
+                    Unwritable{"ReadOnlyFolder", false, false, READ_ONLY_FOLDER, std::nullopt},
+                    Unwritable{"ReadOnlyFileInReadOnlyFolder", true, false, READ_ONLY_FOLDER, READ_ONLY_FILE},
+                    Unwritable{"WritableFileInReadOnlyFolder", true, false, READ_ONLY_FOLDER, std::nullopt},
+                    Unwritable{"ReadOnlyFileInWritableFolder", true, false, std::nullopt, READ_ONLY_FILE}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Works as root too: a file size limit of zero makes every write to the disk fail.
@@ -509,10 +507,9 @@ TEST_F(PreferencesFile, WritesFailingAfterOpeningAreReportedOnceAndLeaveTheFileA
         store->SetString("name", std::string(64 * 1024, 'a'));
         store->SetInt("coins", 41);
         store->SetInt("coins", 42);
-        const Report report{childLog.Count(LogLevel::Error, ""),
-                            childLog.Count(LogLevel::Error, File().string()),
-                            store->GetInt("coins", INT_DEFAULT) == 42 &&
-                                store->GetString("name", "").size() == 64 * 1024};
+        const Report report{
+            childLog.Count(LogLevel::Error, ""), childLog.Count(LogLevel::Error, File().string()),
+            store->GetInt("coins", INT_DEFAULT) == 42 && store->GetString("name", "").size() == 64 * 1024};
         const bool sent = write(channel[1], &report, sizeof report) == sizeof report;
         _exit(sent ? 0 : 1);
     }

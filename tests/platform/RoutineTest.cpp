@@ -1,8 +1,8 @@
 #include "support/EngineTest.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/io/Log.h"
 #include "platform/routine/Routine.h"
 
 #include <string>

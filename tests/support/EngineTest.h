@@ -1,8 +1,8 @@
 // Base fixture: a fresh engine per test, preferences in memory, and the frame stepping helpers.
 #pragma once
 
-#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
 

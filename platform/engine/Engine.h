@@ -1,11 +1,13 @@
-// Engine: owns the clock, the routines, the tweens, the physics world, the preferences store, the
-// haptics and the scene, and runs frames.
+// Engine: owns the clock, the routines, the tweens, the physics world, the input, the preferences
+// store, the haptics and the scene, wires them together and runs frames. It sits above every
+// module it wires: the modules and the components reach each other through the scene (its
+// clock, its routines, its services), never through the engine. Front ends and tests hold it.
 // One engine exists at a time; class-level state of game types is reset when it is created.
 #pragma once
 
-#include "platform/core/FrameRenderer.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/engine/FrameRenderer.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/io/PreferencesStore.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -25,10 +27,6 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The running engine, for class-level services (singletons, the preferences wrapper) that
-    // have no object to ask. Null when none exists.
-    static Engine* Current();
-
     Scene& GetScene() { return scene_; }
     const Time& GetTime() const { return time_; }
     RoutineScheduler& Routines() { return routines_; }
@@ -39,14 +37,9 @@ public:
     Haptics& GetHaptics() { return haptics_; }
 
     // The screen in pixels: a portrait phone's 540x960 until a window reports its own size.
-    static constexpr int DEFAULT_SCREEN_WIDTH = 540;
-    static constexpr int DEFAULT_SCREEN_HEIGHT = 960;
-    int ScreenWidth() const { return screenWidth_; }
-    int ScreenHeight() const { return screenHeight_; }
+    const Screen& GetScreen() const { return scene_.GetScreen(); }
     // Sizes below one pixel are taken as one.
-    void SetScreenSize(int width, int height);
-
-    void SetTargetFrameRate(int framesPerSecond) { time_.targetFrameRate = framesPerSecond; }
+    void SetScreenSize(int width, int height) { scene_.GetScreen().Resize(width, height); }
 
     // What draws the frame at its rendering step; null (the default) draws nothing. The front
     // end owns it and takes it back (sets null) before destroying it.
@@ -65,8 +58,6 @@ private:
     PhysicsWorld physics_;  // before the scene: colliders leave it while the scene is torn down
     Input input_;
     Haptics haptics_;
-    int screenWidth_ = DEFAULT_SCREEN_WIDTH;
-    int screenHeight_ = DEFAULT_SCREEN_HEIGHT;
     FrameRenderer* frameRenderer_ = nullptr;
     double fixedBacklog_ = 0;  // frame time not yet covered by physics steps
     Scene scene_;              // last, so it is torn down while everything else still works

@@ -1,4 +1,4 @@
-#include "platform/haptics/SdlRumble.h"
+#include "platform/app/SdlRumble.h"
 
 #include <SDL.h>
 

@@ -1,36 +1,28 @@
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include "platform/core/ClassState.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace platform {
-namespace {
-Engine* current = nullptr;
-}
 
 Engine::Engine(std::unique_ptr<PreferencesStore> preferences)
     : preferences_(preferences ? std::move(preferences) : CreateMemoryPreferencesStore()),
       routines_(time_),
       tweens_(time_),
-      scene_(*this) {
-    assert(current == nullptr && "only one engine at a time");
+      scene_(time_, routines_) {
     ClassState::ResetAll();
-    current = this;
+    scene_.ProvideService(&tweens_);
+    scene_.ProvideService(&physics_);
+    scene_.ProvideService(&input_);
+    scene_.ProvideService(preferences_.get());
+    scene_.ProvideService(&haptics_);
 }
 
 Engine::~Engine() {
-    // Teardown hooks may still ask for singletons and the store: keep this engine current.
+    // Teardown hooks may still ask for singletons, the store and the physics world: the scene
+    // goes first, while every service is still provided.
     scene_.DestroyAll();
-    current = nullptr;
-}
-
-Engine* Engine::Current() { return current; }
-
-void Engine::SetScreenSize(int width, int height) {
-    screenWidth_ = std::max(width, 1);
-    screenHeight_ = std::max(height, 1);
 }
 
 // The frame, in order. Every hook of the game runs at one of these points; see Component.h.

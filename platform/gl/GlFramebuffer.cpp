@@ -1,6 +1,6 @@
-#include "platform/render/GlFramebuffer.h"
+#include "platform/gl/GlFramebuffer.h"
 
-#include "platform/render/GlProgram.h"
+#include "platform/gl/GlProgram.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>

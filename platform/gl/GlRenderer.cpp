@@ -1,18 +1,18 @@
-#include "platform/render/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/engine/Engine.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlShaders.h"
+#include "platform/gl/TextCache.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlProgram.h"
-#include "platform/render/GlShaders.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ProceduralTexture.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/TextCache.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -376,8 +376,8 @@ void GlRenderer::Backend::CollectCanvases(Engine& engine) {
         const GameObject& object = root->GetGameObject();
         const Transform* parent = object.GetTransform().Parent();
         const CanvasGroup::State above = parent ? CanvasGroup::StateAt(parent->GetGameObject()) : CanvasGroup::State{};
-        CollectElement(object.GetTransform(), *root, root->ScaleFactor(), RectTransform::RootLayout(engine, root),
-                       above);
+        CollectElement(object.GetTransform(), *root, root->ScaleFactor(),
+                       RectTransform::RootLayout(engine.GetScreen(), root), above);
     }
 }
 

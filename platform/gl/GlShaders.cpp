@@ -1,4 +1,4 @@
-#include "platform/render/GlShaders.h"
+#include "platform/gl/GlShaders.h"
 
 namespace platform::shaders {
 

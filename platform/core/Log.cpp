@@ -1,4 +1,4 @@
-#include "platform/io/Log.h"
+#include "platform/core/Log.h"
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -24,8 +24,8 @@ LogState& State() {
 // Lines go to stderr so that tools printing results on stdout can be piped cleanly.
 spdlog::logger& Console() {
     static const std::shared_ptr<spdlog::logger> console = [] {
-        auto logger = std::make_shared<spdlog::logger>(
-            "herdlift", std::make_shared<spdlog::sinks::stderr_color_sink_st>());
+        auto logger =
+            std::make_shared<spdlog::logger>("herdlift", std::make_shared<spdlog::sinks::stderr_color_sink_st>());
         logger->set_pattern("[%l] %v");
         return logger;
     }();
@@ -53,9 +53,8 @@ LogCapture::LogCapture() { State().captures.push_back(this); }
 LogCapture::~LogCapture() { std::erase(State().captures, this); }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& line) {
-        return line.level == level && line.text == text;
-    });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& line) { return line.level == level && line.text == text; });
 }
 
 int LogCapture::Count(LogLevel level, std::string_view fragment) const {

@@ -1,8 +1,8 @@
-#include "platform/render/TextCache.h"
+#include "platform/gl/TextCache.h"
 
-#include "platform/io/Log.h"
-#include "platform/render/FontLocator.h"
-#include "platform/render/GlProgram.h"
+#include "platform/core/Log.h"
+#include "platform/gl/FontLocator.h"
+#include "platform/gl/GlProgram.h"
 #include "platform/render/RenderAssets.h"
 
 #include <SDL_ttf.h>

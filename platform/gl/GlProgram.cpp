@@ -1,4 +1,4 @@
-#include "platform/render/GlProgram.h"
+#include "platform/gl/GlProgram.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
