@@ -1,10 +1,12 @@
 #include "support/EngineTest.h"
 
 #include "core/events/EventController.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 #include <functional>
-
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,6 +33,25 @@ struct Listener {
         if (onHear) onHear();
     }
     void Other(const EventPayload&) { heard.push_back(name + ".Other"); }
+};
+
+// Registers on enable and, unlike the game's components, never removes its listener.
+class ForgetfulComponent : public platform::Component {
+public:
+    std::string name;
+
+protected:
+    void OnEnable() override { EventController::AddListener(ObservedEventType::LevelWon, handler); }
+
+private:
+    void Hear(const EventPayload&) { heard.push_back(name); }
+    D_EventHandler handler{this, &ForgetfulComponent::Hear};
+};
+
+// An engine object that lives outside the scene, so it can be freed at any moment.
+struct LooseListener : platform::Object {
+    void Hear(const EventPayload&) { heard.push_back("loose"); }
+    D_EventHandler handler{this, &LooseListener::Hear};
 };
 
 class EventControllerTest : public EngineTest {
@@ -136,6 +157,29 @@ TEST_F(EventControllerTest, PayloadIsACopyTakenWhenRaised) {
     EventController::AddListener(ObservedEventType::LevelWon, D_EventHandler{&catcher, &Catcher::Hear});
     Raise(ObservedEventType::LevelWon, platform::Ref<platform::Transform>(area));
     EXPECT_EQ(received.Get(), &area) << "a reference to the transform, not a copy of it";
+}
+
+TEST_F(EventControllerTest, ListenersDestroyedWithoutRemovalAreSkipped) {
+    Listener first{"first"};
+    auto loose = std::make_unique<LooseListener>();
+    first.onHear = [&] { loose.reset(); };  // frees a later listener in the middle of the dispatch
+    EventController::AddListener(ObservedEventType::LevelWon, first.handler);
+    EventController::AddListener(ObservedEventType::LevelWon, loose->handler);
+    auto addComponent = [&](const char* name) -> ForgetfulComponent& {
+        auto& component = scene().CreateObject(name).AddComponent<ForgetfulComponent>();
+        component.name = name;
+        return component;
+    };
+    ForgetfulComponent& doomed = addComponent("doomed");
+    addComponent("kept");
+    scene().Destroy(doomed.GetGameObject());
+    RunFrames(1);
+
+    for (int dispatch = 0; dispatch < 2; ++dispatch) {
+        heard.clear();
+        Raise();
+        EXPECT_EQ(heard, (std::vector<std::string>{"first", "kept"})) << "dispatch " << dispatch;
+    }
 }
 
 TEST_F(EventControllerTest, BusGoneAtTheEndOfTheRunIgnoresCalls) {
