@@ -1,7 +1,8 @@
 // EventController: the event bus. Senders raise an ObservedEventType with a payload; every
 // listener registered for it is called at once, in registration order, before the call returns.
 // Listeners are identified by owner and handler. A dispatch walks the list as it was when the
-// dispatch began; a failing listener is not caught, and the ones behind it are not called.
+// dispatch began, skipping listeners whose owner was destroyed meanwhile; a failing listener is
+// not caught, and the ones behind it are not called.
 #pragma once
 
 #include "core/Singleton.h"
