@@ -1,8 +1,11 @@
-// The event bus: raising an event to one and to eight listeners (it must allocate nothing), and
-// registering and removing a listener (which copies the list, and so may allocate).
+// The event bus: raising an event to one and to eight listeners, plain ones and components whose
+// handle is checked before every call (it must allocate nothing), and registering and removing a
+// listener (which copies the list, and so may allocate).
 #include "AllocationCounter.h"
 
 #include "core/events/EventController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"
 
 #include <benchmark/benchmark.h>
@@ -34,6 +37,19 @@ struct ProgressListener {
 struct InputListener {
     float seen = 0;
     D_EventHandler handler{this, &InputListener::OnInputCommencing};
+    void OnInputCommencing(const EventPayload& payload) {
+        if (const auto* direction = std::get_if<platform::Vec2>(&payload)) seen += direction->x;
+    }
+};
+
+// The same listener as a component, the way the game's listeners are: an engine object, so each
+// call first checks that it is still alive.
+class InputComponent : public platform::Component {
+public:
+    float seen = 0;
+    D_EventHandler handler{this, &InputComponent::OnInputCommencing};
+
+private:
     void OnInputCommencing(const EventPayload& payload) {
         if (const auto* direction = std::get_if<platform::Vec2>(&payload)) seen += direction->x;
     }
@@ -81,6 +97,28 @@ void BM_TriggerInputCommencing(benchmark::State& state) {
     for (const auto& listener : listeners) benchmark::DoNotOptimize(listener.seen);
 }
 BENCHMARK(BM_TriggerInputCommencing)->ArgName("listeners")->Arg(1)->Arg(8);
+
+void BM_TriggerInputCommencingToComponents(benchmark::State& state) {
+    platform::Engine engine;
+    std::vector<InputComponent*> listeners;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto& listener = engine.GetScene().CreateObject("Listener").AddComponent<InputComponent>();
+        EventController::AddListener(ObservedEventType::InputCommencing, listener.handler);
+        listeners.push_back(&listener);
+    }
+    for (int i = 0; i < WARM_UP_EVENTS; ++i)
+        EventController::TriggerEvent(ObservedEventType::InputCommencing, platform::Vec2{0.5f, -0.5f});
+
+    const auto before = AllocationCounter::Count();
+    float x = 0;
+    for (auto _ : state) {
+        x += 0.25f;
+        EventController::TriggerEvent(ObservedEventType::InputCommencing, platform::Vec2{x, 1.0f});
+    }
+    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::ALLOCATION_FREE);
+    for (const auto* listener : listeners) benchmark::DoNotOptimize(listener->seen);
+}
+BENCHMARK(BM_TriggerInputCommencingToComponents)->ArgName("listeners")->Arg(1)->Arg(8);
 
 void BM_AddThenRemoveListener(benchmark::State& state) {
     platform::Engine engine;
