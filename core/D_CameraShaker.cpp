@@ -31,8 +31,8 @@ void WithSceneShaker(void (*action)(D_CameraShaker&)) {
 
 const bool D_CameraShaker::commandsRegistered =
     (platform::DeveloperCommands::Register("Shake", [] { WithSceneShaker([](D_CameraShaker& s) { s.Shake(); }); }),
-     platform::DeveloperCommands::Register(
-         "ShakeForTest", [] { WithSceneShaker([](D_CameraShaker& s) { s.ShakeForTest(); }); }),
+     platform::DeveloperCommands::Register("ShakeForTest",
+                                           [] { WithSceneShaker([](D_CameraShaker& s) { s.ShakeForTest(); }); }),
      true);
 
 void D_CameraShaker::CheckData(platform::DataIssues& issues) const {
@@ -130,8 +130,10 @@ void D_CameraShaker::Shake_Tick(platform::Vec3 axis) {
 
 float D_CameraShaker::EvaluateDirection(ShakeMethod _shakeMethod, float noiseCoordinates) {
     switch (_shakeMethod) {
-        case ShakeMethod::Noise:
-            return Math_Utilities::Remap(platform::PerlinNoise(noiseCoordinates, noiseCoordinates), 0.0f, 1.0f, -1.0f, 1.0f);
+        case ShakeMethod::Noise: {
+            const float noise = platform::PerlinNoise(noiseCoordinates, noiseCoordinates);
+            return Math_Utilities::Remap(noise, 0.0f, 1.0f, -1.0f, 1.0f);
+        }
         case ShakeMethod::Random:
             return rng.RollRandomFloatMinusOneToOne();
     }

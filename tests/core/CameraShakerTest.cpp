@@ -59,7 +59,8 @@ protected:
     static Vec3 Turn(const D_CameraShaker& shaker, Vec3 restEuler) {
         const Vec3 euler = shaker.targetCamera->LocalEulerAngles();
         Vec3 turn;
-        for (int axis = 0; axis < 3; ++axis) turn[axis] = platform::WrapDegrees(euler[axis] - restEuler[axis] + 180) - 180;
+        for (int axis = 0; axis < 3; ++axis)
+            turn[axis] = platform::WrapDegrees(euler[axis] - restEuler[axis] + 180) - 180;
         return turn;
     }
 };
@@ -89,14 +90,19 @@ TEST_P(CameraShakerTraumaTest, RequestsRaiseTheTraumaWithinItsBounds) {
 INSTANTIATE_TEST_SUITE_P(
     Requests, CameraShakerTraumaTest,
     testing::Values(
-        TraumaCase{"AddShakeTwiceStopsAtOne", 0, [](D_CameraShaker& s) { s.AddShake(0.5f), s.AddShake(0.5f); }, 1},
+        TraumaCase{"AddShakeTwiceStopsAtOne", 0,
+                   [](D_CameraShaker& s) {
+                       s.AddShake(0.5f);
+                       s.AddShake(0.5f);
+                   },
+                   1},
         TraumaCase{"NegativeAddShakeStopsAtZero", 0.1f, [](D_CameraShaker& s) { s.AddShake(-0.2f); }, 0},
         TraumaCase{"ClampShakeRisesByMagnitude", 0.2f, [](D_CameraShaker& s) { s.AddClampShake(0.3f, 0.6f); }, 0.5f},
         TraumaCase{"ClampShakeStopsAtMax", 0.5f, [](D_CameraShaker& s) { s.AddClampShake(0.3f, 0.6f); }, 0.6f},
         TraumaCase{"ClampShakeAboveMaxChangesNothing", 0.7f, [](D_CameraShaker& s) { s.AddClampShake(0.3f, 0.6f); },
                    0.7f},
-        TraumaCase{"LimitedShakeBelowTheTraumaChangesNothing", 0.6f,
-                   [](D_CameraShaker& s) { s.AddLimitedShake(0.4f); }, 0.6f},
+        TraumaCase{"LimitedShakeBelowTheTraumaChangesNothing", 0.6f, [](D_CameraShaker& s) { s.AddLimitedShake(0.4f); },
+                   0.6f},
         TraumaCase{"LimitedShakeRisesToMagnitude", 0.1f, [](D_CameraShaker& s) { s.AddLimitedShake(0.4f); }, 0.4f},
         TraumaCase{"SetShakeStartsOver", 0.8f, [](D_CameraShaker& s) { s.SetShake(0.3f); }, 0.3f},
         TraumaCase{"SetShakeStopsAtOne", 0.2f, [](D_CameraShaker& s) { s.SetShake(1.5f); }, 1},
