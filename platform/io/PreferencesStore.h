@@ -1,5 +1,6 @@
 // The persistent key-value preferences store: integer, float and text values under text keys.
-// A key holds one kind of value; reading it as another kind gives the read's default.
+// A key holds one kind of value; reading it as another kind gives the read's default and logs one
+// error naming the key (once, until the key is written again).
 #pragma once
 
 #include <cstdint>
@@ -28,8 +29,11 @@ public:
 std::unique_ptr<PreferencesStore> CreateMemoryPreferencesStore();
 
 // An SQLite file. Every write is committed before the call returns. A file that is not a valid
-// store is logged, moved aside as "<path>.corrupt-<UTC timestamp>" and replaced by an empty store;
-// a store that cannot be written is reported once and the values live in memory for this run.
+// store, or fails its integrity check, is logged, moved aside as "<path>.corrupt-<UTC timestamp>"
+// and replaced by an empty store. A store that cannot be written (no permission, a full disk) is
+// reported once; its saved values are still read, and this run's changes live in memory. A row
+// holding no value of the store's kinds (NULL, a blob, an integer beyond 32 bits) is logged with its
+// key and reads as the default.
 std::unique_ptr<PreferencesStore> OpenPreferencesFile(const std::filesystem::path& path);
 
 // $XDG_DATA_HOME/herdlift/prefs.sqlite3, or ~/.local/share/herdlift/prefs.sqlite3.

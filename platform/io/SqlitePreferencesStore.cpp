@@ -1,7 +1,8 @@
 // The preferences file: an SQLite database with one table, read whole into memory when opened and
 // written through on every change.
 //
-//   Opening      checks a file before writing to it, moves a file that is not ours aside
+//   Opening      checks a file before writing to it, moves a file that is not ours or is damaged
+//                aside, reads a file it may not write
 //   The store    reads from the cache, writes through prepared statements
 //   Default path where the file lives when the command line names none
 #include "platform/core/Log.h"
@@ -19,6 +20,7 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -65,14 +67,15 @@ enum class Verdict { Store, Fresh, NotAStore, Unreadable };
 struct Finding {
     Verdict verdict;
     std::string reason;
-    bool lacksWriteAccess = false;  // the file or folder refused a write SQLite needed for reading
+    std::vector<std::string> unusableRows = {};  // rows of a store that no read can give back
 };
 
+// Only damage the file itself shows counts against it; a lock, a full disk or a missing
+// permission says nothing about the values in it.
 Finding Failure(sqlite3* db) {
     const int code = sqlite3_extended_errcode(db) & 0xff;
     const bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
-    return {damaged ? Verdict::NotAStore : Verdict::Unreadable, sqlite3_errmsg(db),
-            code == SQLITE_READONLY || code == SQLITE_CANTOPEN};
+    return {damaged ? Verdict::NotAStore : Verdict::Unreadable, sqlite3_errmsg(db)};
 }
 
 Statement Prepare(sqlite3* db, const char* sql) {
@@ -139,42 +142,69 @@ Finding Inspect(sqlite3* db) {
     return {Verdict::Store, {}};
 }
 
+// A file cut short or patched together can still read row by row while its key index has lost
+// entries; every write after that would add a second row for a key or fail as malformed. The full
+// check compares the index with the table; on a store of a few keys it costs next to nothing.
+Finding CheckIntegrity(sqlite3* db) {
+    Statement check = Prepare(db, "PRAGMA integrity_check");
+    if (!check) return Failure(db);
+    const int result = sqlite3_step(check.get());
+    if (result != SQLITE_ROW) return Failure(db);
+    const std::string_view first(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(check.get(), 0)));
+    if (first == "ok") return {Verdict::Store, {}};
+    return {Verdict::NotAStore, fmt::format("integrity check: {}", first)};
+}
+
+std::string_view ColumnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)))
+                : std::string_view();
+}
+
 // Copies every row into the cache. Values of a kind this store never writes (NULL, BLOB, integers
-// wider than 32 bits, left by hand edits) are skipped, so reading them gives the caller's default.
+// wider than 32 bits, left by hand edits) are left out and noted, so reading them gives the
+// caller's default.
 Finding Load(sqlite3* db, PreferencesStore& cache) {
     Statement rows = Prepare(db, "SELECT key, value FROM prefs");
     if (!rows) return Failure(db);
     sqlite3_stmt* row = rows.get();
+    Finding found{Verdict::Store, {}};
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(row)) == SQLITE_ROW) {
-        const std::string_view key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
-                                   static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        const std::string_view key = ColumnText(row, 0);
         switch (sqlite3_column_type(row, 1)) {
             case SQLITE_INTEGER: {
                 const sqlite3_int64 value = sqlite3_column_int64(row, 1);
                 if (value >= INT32_MIN && value <= INT32_MAX) {
                     cache.SetInt(key, static_cast<std::int32_t>(value));
+                } else {
+                    found.unusableRows.push_back(
+                        fmt::format("key \"{}\" holds {}, outside the 32-bit integer range", key, value));
                 }
                 break;
             }
             case SQLITE_FLOAT:
                 cache.SetFloat(key, static_cast<float>(sqlite3_column_double(row, 1)));
                 break;
-            case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
-                cache.SetString(key, std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 1))));
+            case SQLITE_TEXT:
+                cache.SetString(key, ColumnText(row, 1));
                 break;
-            }
+            case SQLITE_BLOB:
+                found.unusableRows.push_back(fmt::format("key \"{}\" holds a blob", key));
+                break;
             default:
+                found.unusableRows.push_back(fmt::format("key \"{}\" holds NULL", key));
                 break;
         }
     }
     if (result != SQLITE_DONE) return Failure(db);
-    return {Verdict::Store, {}};
+    return found;
 }
 
 Finding Read(sqlite3* db, PreferencesStore& cache) {
     Finding found = Inspect(db);
+    if (found.verdict == Verdict::Store) found = CheckIntegrity(db);
     if (found.verdict == Verdict::Store) found = Load(db, cache);
     return found;
 }
@@ -310,7 +340,8 @@ public:
 
 private:
     Problem Open();
-    Problem LoadReadOnly(std::string problem);
+    Problem LoadWithoutWriting(std::string problem);
+    void ReportUnusableRows(const Finding& found) const;
     Problem Attach(Database db, bool fresh);
 
     template <class BindValue>
@@ -359,10 +390,11 @@ Problem SqlitePreferencesStore::Open() {
         }
         std::string problem;
         Database db = Connect(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, problem);
-        if (!db) return LoadReadOnly(problem);
+        if (!db) return LoadWithoutWriting(problem);
         // SQLite quietly falls back to read-only when the file's permissions forbid writing.
         if (sqlite3_db_readonly(db.get(), "main") == 1) {
-            return LoadReadOnly("the file is read-only");
+            db.reset();
+            return LoadWithoutWriting("the file is read-only");
         }
         // Closing the last connection folds a -wal file into the database. Until the file is
         // known to be ours, a -wal it came with stays as it was found. (Without one, closing only
@@ -375,12 +407,13 @@ Problem SqlitePreferencesStore::Open() {
         const Finding found = Read(db.get(), *cache_);
         switch (found.verdict) {
             case Verdict::Store:
+                ReportUnusableRows(found);
                 return Attach(std::move(db), false);
             case Verdict::Fresh:
                 return Attach(std::move(db), true);
             case Verdict::Unreadable:
-                if (found.lacksWriteAccess) return LoadReadOnly(found.reason);
-                return found.reason;
+                db.reset();
+                return LoadWithoutWriting(found.reason);
             case Verdict::NotAStore:
                 db.reset();
                 cache_ = CreateMemoryPreferencesStore();  // rows read before the damage showed
@@ -391,24 +424,47 @@ Problem SqlitePreferencesStore::Open() {
     return "it is still not a valid store after the old file was moved aside";
 }
 
-// This process may not write the file or its folder, but a file that is there still holds the
-// player's progress, so its values are read for this run. The plain connection also sees what a
-// killed run left in the -wal file; the immutable one is for a folder that allows no -shm file.
-Problem SqlitePreferencesStore::LoadReadOnly(std::string problem) {
+// This process may not write the file or its folder, or the disk is full, but a file that is there
+// still holds the player's progress, so its values are read for this run. Each way in writes less
+// than the one before it needs; the first two also see what a killed run left in the -wal file:
+//   read-only     needs the -shm index of the -wal file, or to create it;
+//   exclusive     keeps that index in memory, so a full disk does not stop it;
+//   immutable     needs nothing, for a folder that allows no -shm file, but ignores the -wal file.
+Problem SqlitePreferencesStore::LoadWithoutWriting(std::string problem) {
     std::error_code error;
     if (!fs::exists(path_, error)) return problem;
-    const std::pair<std::string, int> connections[] = {
-        {path_.string(), SQLITE_OPEN_READONLY},
-        {ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI},
+    struct Way {
+        std::string name;
+        int flags;
+        const char* setup;
     };
-    for (const auto& [name, flags] : connections) {
+    const Way ways[] = {
+        {path_.string(), SQLITE_OPEN_READONLY, nullptr},
+        {path_.string(), SQLITE_OPEN_READWRITE, "PRAGMA locking_mode = EXCLUSIVE"},
+        {ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr},
+    };
+    for (const Way& way : ways) {
         std::string ignored;
         cache_ = CreateMemoryPreferencesStore();
-        Database db = Connect(name, flags, ignored);
-        if (db && Read(db.get(), *cache_).verdict == Verdict::Store) return problem;
+        Database db = Connect(way.name, way.flags, ignored);
+        if (!db) continue;
+        // Closing must not fold the -wal file into a file that has no room for it.
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (way.setup && Execute(db.get(), way.setup)) continue;
+        const Finding found = Read(db.get(), *cache_);
+        if (found.verdict == Verdict::Store) {
+            ReportUnusableRows(found);
+            return problem;
+        }
     }
     cache_ = CreateMemoryPreferencesStore();
     return problem;
+}
+
+void SqlitePreferencesStore::ReportUnusableRows(const Finding& found) const {
+    for (const std::string& row : found.unusableRows) {
+        Log::Error("Preferences file {0}: {1}; it reads as the default", path_.string(), row);
+    }
 }
 
 Problem SqlitePreferencesStore::Attach(Database db, bool fresh) {

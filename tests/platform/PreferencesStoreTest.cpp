@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/PreferencesStore.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>  // only to make databases of other shapes and programs
 #include <stdlib.h>
@@ -110,6 +111,97 @@ void MakeDamagedStore(const fs::path& path) {
     WriteBytes(path, bytes);
 }
 
+// One number from a database written by the store, read with plain SQLite.
+std::int64_t QueryNumber(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* query = nullptr;
+    std::int64_t number = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &query, nullptr) == SQLITE_OK && sqlite3_step(query) == SQLITE_ROW) {
+        number = sqlite3_column_int64(query, 0);
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return number;
+}
+
+// A store whose key index lost its entries, as in a file patched together from two moments: every
+// row still reads, but a write would add a second row for its key. The index page comes from a
+// store that had no rows yet.
+void MakeStoreWithAStaleIndex(const fs::path& path) {
+    const fs::path empty = WithSuffix(path, ".empty");
+    OpenPreferencesFile(empty);
+    MakeStoreWithCoins(path);
+    constexpr const char* INDEX_PAGE = "SELECT rootpage FROM sqlite_schema WHERE type = 'index'";
+    const std::int64_t page = QueryNumber(path, INDEX_PAGE);
+    const std::int64_t pageSize = QueryNumber(path, "PRAGMA page_size");
+    ASSERT_GT(page, 1);
+    ASSERT_EQ(QueryNumber(empty, INDEX_PAGE), page);
+    std::string bytes = ReadBytes(path);
+    const std::string emptyBytes = ReadBytes(empty);
+    const auto at = static_cast<std::size_t>((page - 1) * pageSize);
+    bytes.replace(at, static_cast<std::size_t>(pageSize), emptyBytes, at, static_cast<std::size_t>(pageSize));
+    WriteBytes(path, bytes);
+    fs::remove(empty);
+}
+
+// A store of many pages with its second half gone, as after a copy that stopped part way.
+void MakeCutShortStore(const fs::path& path) {
+    {
+        auto store = OpenPreferencesFile(path);
+        store->SetInt("coins", 5);
+        for (int i = 0; i < 300; ++i) store->SetString(std::to_string(i), std::string(200, 'p'));
+    }
+    fs::resize_file(path, fs::file_size(path) / 2 / 4096 * 4096);
+}
+
+// Runs `body` in a child process and hands back the plain record it returns; nothing when the
+// child did not get that far.
+template <class Report>
+std::optional<Report> InChild(const std::function<Report()>& body) {
+    int channel[2];
+    if (pipe(channel) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child == -1) return std::nullopt;
+    if (child == 0) {
+        close(channel[0]);
+        const Report report = body();
+        const bool sent = write(channel[1], &report, sizeof report) == sizeof report;
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    Report report{};
+    const bool received = read(channel[0], &report, sizeof report) == sizeof report;
+    close(channel[0]);
+    int status = 0;
+    const bool exited = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return received && exited ? std::optional<Report>(report) : std::nullopt;
+}
+
+// Opens a store in a child process, which writes to it and is killed with SIGKILL while the store
+// is still open; true when it was.
+bool KilledWhileOpen(const std::function<std::unique_ptr<PreferencesStore>()>& openAndWrite) {
+    const pid_t child = fork();
+    if (child == -1) return false;
+    if (child == 0) {
+        const auto store = openAndWrite();
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// From here on every write of this process past `bytes` into a file fails, as on a full disk.
+// Unlike permission bits this holds for root too.
+void LimitFileSize(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);  // have the write fail instead of the process dying
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 using Value = std::variant<std::int32_t, float, std::string>;
 
 constexpr std::int32_t INT_DEFAULT = -77;
@@ -128,8 +220,20 @@ void Set(PreferencesStore& store, std::string_view key, const Value& value) {
     }
 }
 
-// The value reads back through its own kind's getter; the other two give their defaults.
+// The start of the line a read of the wrong kind logs, once per key.
+constexpr std::string_view WRONG_KIND_LINE = "Preferences key \"";
+
+std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+// Error lines other than those of reads of the wrong kind.
+int OtherErrors(const LogCapture& log) {
+    return log.Count(LogLevel::Error, "") - log.Count(LogLevel::Error, WRONG_KIND_LINE);
+}
+
+// The value reads back through its own kind's getter; the other two give their defaults, and the
+// first of them logs one error naming the key.
 void ExpectHolds(const PreferencesStore& store, std::string_view key, const Value& value) {
+    LogCapture log;
     EXPECT_TRUE(store.HasKey(key));
     const auto* number = std::get_if<std::int32_t>(&value);
     const auto* fraction = std::get_if<float>(&value);
@@ -137,6 +241,8 @@ void ExpectHolds(const PreferencesStore& store, std::string_view key, const Valu
     EXPECT_EQ(store.GetInt(key, INT_DEFAULT), number ? *number : INT_DEFAULT);
     EXPECT_EQ(store.GetFloat(key, FLOAT_DEFAULT), fraction ? *fraction : FLOAT_DEFAULT);
     EXPECT_EQ(store.GetString(key, TEXT_DEFAULT), text ? *text : std::string(TEXT_DEFAULT));
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, std::string(WRONG_KIND_LINE) + std::string(key) + "\" holds"), 1);
 }
 
 void ExpectAbsent(const PreferencesStore& store, std::string_view key) {
@@ -158,7 +264,7 @@ void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
 class PreferencesStoreBehaviour : public testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override { store = Open(); }
-    void TearDown() override { EXPECT_EQ(log.Count(LogLevel::Error, ""), 0); }
+    void TearDown() override { EXPECT_EQ(OtherErrors(log), 0); }
 
     std::unique_ptr<PreferencesStore> Open() const {
         return GetParam().file ? OpenPreferencesFile(folder.Path() / "prefs.sqlite3") : CreateMemoryPreferencesStore();
@@ -219,6 +325,28 @@ TEST_P(PreferencesStoreBehaviour, WritingAnotherKindReplacesTheValueAndItsKind) 
         SCOPED_TRACE(i);
         ExpectHolds(*store, std::to_string(i), changes[i].second);
     }
+}
+
+TEST_P(PreferencesStoreBehaviour, AReadOfAnotherKindIsReportedOncePerKeyUntilTheKeyIsWritten) {
+    store->SetString("GoldCount", "lots");
+    store->SetFloat("Speed", 2.5f);
+    ReopenIfFile();
+    LogCapture reads;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(store->GetInt("GoldCount", 7), 7);
+        EXPECT_EQ(store->GetFloat("GoldCount", 0.5f), 0.5f);
+        EXPECT_EQ(store->GetInt("Speed", 7), 7);
+    }
+    EXPECT_EQ(reads.Count(LogLevel::Error, ""), 2);
+    EXPECT_EQ(reads.Count(LogLevel::Error, "Preferences key \"GoldCount\" holds text, not an integer"), 1);
+    EXPECT_EQ(reads.Count(LogLevel::Error, "Preferences key \"Speed\" holds a float, not an integer"), 1);
+
+    store->SetString("GoldCount", "more");
+    store->DeleteKey("Speed");
+    store->SetString("Speed", "fast");
+    EXPECT_EQ(store->GetInt("GoldCount", 7), 7);
+    EXPECT_EQ(store->GetInt("Speed", 7), 7);
+    EXPECT_EQ(reads.Count(LogLevel::Error, ""), 4);
 }
 
 TEST_P(PreferencesStoreBehaviour, DeleteKeyRemovesThatKeyOnly) {
@@ -290,18 +418,12 @@ TEST_F(PreferencesFile, ZeroByteFileBecomesAStore) {
 }
 
 TEST_F(PreferencesFile, ValueWrittenBeforeTheProcessIsKilledIsInTheFile) {
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
+    ASSERT_TRUE(KilledWhileOpen([this] {
         auto store = OpenPreferencesFile(File());
         store->SetInt("coins", 1234);
         store->SetString("name", "Ada");
-        kill(getpid(), SIGKILL);
-        _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        return store;
+    }));
     // The write-ahead log the killed process could not fold back into the file.
     EXPECT_TRUE(fs::exists(WithSuffix(File(), "-wal")));
 
@@ -397,8 +519,50 @@ INSTANTIATE_TEST_SUITE_P(
                                              "ALTER TABLE prefs RENAME TO settings;"
                                              "INSERT INTO settings VALUES('gems', 6);");
                             }},
-                    BadFile{"DamagedPages", MakeDamagedStore}),
+                    BadFile{"DamagedPages", MakeDamagedStore},
+                    BadFile{"StaleIndex", MakeStoreWithAStaleIndex},
+                    BadFile{"CutShort", MakeCutShortStore}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Left by a hand edit or another version of the game: the key reads as the default and one error
+// names it, and the store keeps the rest.
+TEST_F(PreferencesFile, ValuesOfAnotherKindLogOneErrorNamingTheKeyAndReadAsTheDefault) {
+    struct Case {
+        const char* key;
+        const char* sqlValue;
+        const char* logged;  // after the quoted key
+    };
+    const Case cases[] = {
+        {"GoldCount", "'lots'", "holds text, not an integer"},
+        {"Speed", "2.5", "holds a float, not an integer"},
+        {"Capacity", "x'0102'", "holds a blob"},
+        {"GrabSpeed", "NULL", "holds NULL"},
+        {"CurrentLevel", "4294967836", "holds 4294967836, outside the 32-bit integer range"},
+        {"BeamRadius", "-2147483649", "holds -2147483649, outside the 32-bit integer range"},
+    };
+    MakeStoreWithCoins(File());
+    std::string rows;
+    for (const Case& c : cases) rows += fmt::format("INSERT INTO prefs VALUES('{0}', {1});", c.key, c.sqlValue);
+    MakeDatabase(File(), rows.c_str());
+
+    auto store = OpenPreferencesFile(File());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store->GetInt(c.key, INT_DEFAULT), INT_DEFAULT);
+        EXPECT_EQ(store->GetInt(c.key, INT_DEFAULT), INT_DEFAULT);
+        EXPECT_EQ(log.Count(LogLevel::Error, Quoted(c.key)), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error, Quoted(c.key) + " " + c.logged + "; it reads as the default"), 1);
+    }
+    EXPECT_EQ(Errors(), static_cast<int>(std::size(cases)));
+    EXPECT_EQ(store->GetInt("coins", INT_DEFAULT), 5);
+    EXPECT_TRUE(MovedAside(File()).empty());
+
+    for (const Case& c : cases) store->SetInt(c.key, 3);
+    store.reset();
+    store = OpenPreferencesFile(File());
+    for (const Case& c : cases) EXPECT_EQ(store->GetInt(c.key, INT_DEFAULT), 3) << c.key;
+    EXPECT_EQ(Errors(), static_cast<int>(std::size(cases)));
+}
 
 TEST_F(PreferencesFile, BadFilesMovedAsideInTheSameSecondKeepTheirOwnNames) {
     WriteBytes(File(), Garbage('a'));
@@ -464,7 +628,7 @@ TEST_P(PreferencesFileUnwritable, IsReportedOnceAndTheValuesLiveInMemory) {
     ExpectHolds(*store, "coins", 42);
     ExpectHolds(*store, "volume", 0.25f);
     ExpectAbsent(*store, "name");
-    EXPECT_EQ(log.Count(LogLevel::Error, ""), 1);
+    EXPECT_EQ(OtherErrors(log), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, path.string()), 1);
 }
 
@@ -481,7 +645,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Unwritable{"ReadOnlyFileInWritableFolder", true, false, std::nullopt, READ_ONLY_FILE}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Works as root too: a file size limit of zero makes every write to the disk fail.
 TEST_F(PreferencesFile, WritesFailingAfterOpeningAreReportedOnceAndLeaveTheFileAsItWas) {
     OpenPreferencesFile(File())->SetInt("coins", 40);
 
@@ -490,44 +653,74 @@ TEST_F(PreferencesFile, WritesFailingAfterOpeningAreReportedOnceAndLeaveTheFileA
         int errorsNamingTheFile;
         bool valuesKept;
     };
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        close(channel[0]);
+    const std::optional<Report> report = InChild<Report>([this] {
         LogCapture childLog;
         auto store = OpenPreferencesFile(File());
-        std::signal(SIGXFSZ, SIG_IGN);  // have the write fail instead of the process dying
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &limit);
-
+        LimitFileSize(0);
         store->SetString("name", std::string(64 * 1024, 'a'));
         store->SetInt("coins", 41);
         store->SetInt("coins", 42);
-        const Report report{
-            childLog.Count(LogLevel::Error, ""), childLog.Count(LogLevel::Error, File().string()),
-            store->GetInt("coins", INT_DEFAULT) == 42 && store->GetString("name", "").size() == 64 * 1024};
-        const bool sent = write(channel[1], &report, sizeof report) == sizeof report;
-        _exit(sent ? 0 : 1);
-    }
-    close(channel[1]);
-    Report report{};
-    const bool received = read(channel[0], &report, sizeof report) == sizeof report;
-    close(channel[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(received && WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-    EXPECT_EQ(report.errors, 1);
-    EXPECT_EQ(report.errorsNamingTheFile, 1);
-    EXPECT_TRUE(report.valuesKept);
+        return Report{childLog.Count(LogLevel::Error, ""), childLog.Count(LogLevel::Error, File().string()),
+                      store->GetInt("coins", INT_DEFAULT) == 42 && store->GetString("name", "").size() == 64 * 1024};
+    });
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->errors, 1);
+    EXPECT_EQ(report->errorsNamingTheFile, 1);
+    EXPECT_TRUE(report->valuesKept);
 
     auto store = OpenPreferencesFile(File());
     EXPECT_EQ(store->GetInt("coins", INT_DEFAULT), 40);
     EXPECT_FALSE(store->HasKey("name"));
+    EXPECT_EQ(Errors(), 0);
+}
+
+// A full disk: SQLite cannot even create the -shm file that reading a store with a -wal file needs.
+TEST_F(PreferencesFile, AStoreThatCannotBeWrittenWhenOpenedStillGivesItsValues) {
+    struct Saved {
+        const char* name;
+        bool killed;  // with the last values in the -wal file only
+    };
+    for (const Saved& saved : {Saved{"closed", false}, Saved{"killed", true}}) {
+        SCOPED_TRACE(saved.name);
+        const fs::path path = folder.Path() / (std::string(saved.name) + ".sqlite3");
+        const auto save = [&path] {
+            auto store = OpenPreferencesFile(path);
+            store->SetInt("coins", 40);
+            store->SetString("name", "Ada");
+            return store;
+        };
+        if (saved.killed) {
+            ASSERT_TRUE(KilledWhileOpen(save));
+            ASSERT_TRUE(fs::exists(WithSuffix(path, "-wal")));
+        } else {
+            save();
+        }
+
+        struct Report {
+            bool valuesRead;
+            int errors;
+            int cannotBeWritten;
+        };
+        const std::optional<Report> report = InChild<Report>([&path] {
+            LimitFileSize(0);
+            LogCapture childLog;
+            auto store = OpenPreferencesFile(path);
+            const bool read = store->GetInt("coins", INT_DEFAULT) == 40 && store->GetString("name", "") == "Ada";
+            store->SetInt("coins", 41);
+            return Report{read, childLog.Count(LogLevel::Error, ""),
+                          childLog.Count(LogLevel::Error, path.string() + " cannot be written")};
+        });
+        ASSERT_TRUE(report);
+        EXPECT_TRUE(report->valuesRead);
+        EXPECT_EQ(report->errors, 1);
+        EXPECT_EQ(report->cannotBeWritten, 1);
+
+        auto store = OpenPreferencesFile(path);
+        EXPECT_EQ(store->GetInt("coins", INT_DEFAULT), 40);
+        EXPECT_EQ(store->GetString("name", TEXT_DEFAULT), "Ada");
+    }
+    EXPECT_TRUE(MovedAside(folder.Path() / "closed.sqlite3").empty());
+    EXPECT_TRUE(MovedAside(folder.Path() / "killed.sqlite3").empty());
     EXPECT_EQ(Errors(), 0);
 }
 
