@@ -1,17 +1,28 @@
 #include "platform/app/InputScript.h"
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <optional>
-#include <sstream>
+#include <system_error>
 
 namespace platform {
 namespace {
+
+namespace fs = std::filesystem;
+
+// A script of a press, a move and a release every frame for an hour is about 20 MiB; anything far
+// beyond that is not a script but some other file (or a device that never ends).
+constexpr std::uintmax_t MAX_FILE_BYTES = 64u << 20;
+// An event line is a few dozen characters; a longer one is a pasted blob or a binary file.
+constexpr std::size_t MAX_LINE_LENGTH = 1024;
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -76,7 +87,11 @@ std::optional<std::string> ReadEvent(const std::vector<std::string_view>& words,
     } else if (kind == "key") {
         event.kind = InputEvent::Kind::Key;
         if (words.size() < 3) return std::string{"'key' needs a key name"};
-        event.key = Lowercase(words[2]);
+        // The names the window reports for the keys it sees, so a script presses what a player can.
+        const std::string name(words[2]);
+        if (SDL_GetKeyFromName(name.c_str()) == SDLK_UNKNOWN)
+            return fmt::format("unknown key '{0}'; expected a key name such as a, 7, space, return, up or f2", name);
+        event.key = Lowercase(name);
         used = 3;
     } else {
         return fmt::format("unknown event '{0}'; expected press, move, release or key", kind);
@@ -92,11 +107,15 @@ std::variant<InputScript, InputScriptError> InputScript::Parse(std::string_view 
     bool pressed = false;
     double previousTime = 0;
     std::size_t lineNumber = 0;
+    if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());  // left by some editors
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
         ++lineNumber;
+        if (line.size() > MAX_LINE_LENGTH)
+            return InputScriptError{fmt::format("{0}:{1}: line is longer than {2} characters", fileName, lineNumber,
+                                                MAX_LINE_LENGTH)};
 
         const std::vector<std::string_view> words = Words(line);
         if (words.empty() || words[0].front() == '#') continue;
@@ -110,11 +129,30 @@ std::variant<InputScript, InputScriptError> InputScript::Parse(std::string_view 
 }
 
 std::variant<InputScript, InputScriptError> InputScript::Load(const std::filesystem::path& path) {
+    const std::string name = path.generic_string();
+    const auto fail = [&name](std::string_view reason) { return InputScriptError{fmt::format("{0}: {1}", name, reason)}; };
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error) return fail(fmt::format("cannot be read ({0})", error.message()));
+    if (fs::is_directory(status)) return fail("is a folder, not an input script");
+    if (!fs::is_regular_file(status)) return fail("is not a regular file");
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error) return fail(fmt::format("cannot be read ({0})", error.message()));
+    if (size > MAX_FILE_BYTES)
+        return fail(fmt::format("is {0} bytes; an input script may have {1} at most", size, MAX_FILE_BYTES));
+
     std::ifstream file(path, std::ios::binary);
-    if (!file) return InputScriptError{fmt::format("{0}: cannot be read", path.generic_string())};
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path.generic_string());
+    if (!file) return fail("cannot be read");
+    // Read with the same bound: a file may grow after its size was taken, or report none (/proc).
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    std::array<char, 1 << 16> chunk;
+    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
+        text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+        if (text.size() > MAX_FILE_BYTES) return fail(fmt::format("grew past {0} bytes while read", MAX_FILE_BYTES));
+    }
+    if (file.bad()) return fail("cannot be read");
+    return Parse(text, name);
 }
 
 void InputScript::QueueInto(Input& input, double startTime, Vec2 screenSize) const {

@@ -5,10 +5,12 @@
 //     0.5  press 270 700     seconds from the start, then X and Y in pixels of the portrait
 //     0.6  move  300 650     540x960 screen, origin at the top left
 //     1.2  release
-//     2    key space         a key name
+//     2    key space         a key name as the window reports it (a, 7, space, return, up, f2),
+//                            in any case
 //
 // Times may not go backwards; a press must be released before the next press. Each event reaches
-// the game in the first frame whose time reaches it.
+// the game in the first frame whose time reaches it. A UTF-8 byte-order mark at the start is
+// skipped. A file is a regular file of 64 MiB at most, with lines of 1024 characters at most.
 #pragma once
 
 #include "platform/ui/Input.h"
@@ -32,6 +34,7 @@ public:
 
     // Stops at the first malformed line.
     static std::variant<InputScript, InputScriptError> Parse(std::string_view text, std::string_view fileName);
+    // Also refuses what is not a script file: a folder, a device, a file of absurd size.
     static std::variant<InputScript, InputScriptError> Load(const std::filesystem::path& path);
 
     // Times in seconds from the start of the run.

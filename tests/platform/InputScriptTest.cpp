@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using platform::InputEvent;
@@ -40,12 +41,22 @@ TEST(InputScriptTest, ReadsOneEventALineSkippingCommentsAndBlankLines) {
         "   # indented comment\n"
         "1.25 release\n"
         "1.25 move 0 960\n"
-        "2 key Space\n");
+        "2 key Space\n"
+        "2 key F2\n"
+        "2 key return\n"
+        "2 key 7\n");
     const std::vector<InputEvent> expected = {
         {0, Kind::Press, {270, 480}, ""}, {0.5, Kind::Move, {300.5f, 400}, ""}, {1.25, Kind::Release, {0, 0}, ""},
-        {1.25, Kind::Move, {0, 960}, ""}, {2, Kind::Key, {0, 0}, "space"},
+        {1.25, Kind::Move, {0, 960}, ""}, {2, Kind::Key, {0, 0}, "space"},   {2, Kind::Key, {0, 0}, "f2"},
+        {2, Kind::Key, {0, 0}, "return"}, {2, Kind::Key, {0, 0}, "7"},
     };
     EXPECT_EQ(script.Events(), expected);
+}
+
+// Some editors start a UTF-8 file with a byte-order mark.
+TEST(InputScriptTest, SkipsAByteOrderMarkAtTheStart) {
+    EXPECT_EQ(Parsed("\xEF\xBB\xBF" "0.5 press 1 2\n").Events(),
+              (std::vector<InputEvent>{{0.5, Kind::Press, {1, 2}, ""}}));
 }
 
 TEST(InputScriptTest, MalformedLineNamesTheFileTheLineAndTheReason) {
@@ -66,12 +77,50 @@ TEST(InputScriptTest, MalformedLineNamesTheFileTheLineAndTheReason) {
         {"1 key\n", "taps.txt:1: 'key' needs a key name"},
         {"1 release\n", "taps.txt:1: release while the pointer is not pressed"},
         {"1 press 3 4\n2 press 5 6\n", "taps.txt:2: press while the pointer is already pressed; release it first"},
+        {"0 key a\n1 key lift\n",
+         "taps.txt:2: unknown key 'lift'; expected a key name such as a, 7, space, return, up or f2"},
     };
     for (const Case& c : cases) {
         const auto parsed = InputScript::Parse(c.text, "taps.txt");
         const auto* error = std::get_if<InputScriptError>(&parsed);
         ASSERT_NE(error, nullptr) << c.text;
         EXPECT_EQ(error->message, c.message);
+    }
+}
+
+TEST(InputScriptTest, LineLongerThan1024CharactersIsAnError) {
+    const std::string comment = "# " + std::string(1022, 'x') + "\n";
+    EXPECT_EQ(Parsed(comment).Events().size(), 0u);
+    const auto parsed = InputScript::Parse("0 key a\n" + comment + "#" + comment, "taps.txt");
+    const auto* error = std::get_if<InputScriptError>(&parsed);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->message, "taps.txt:3: line is longer than 1024 characters");
+}
+
+// What is not a script file is refused before anything is read: a device or a pipe never ends.
+TEST(InputScriptTest, LoadAcceptsOnlyRegularFilesOfASaneSize) {
+    const TestFolder folder;
+    const auto huge = folder / "huge.txt";
+    std::ofstream(huge).put('#');
+    std::filesystem::resize_file(huge, (64u << 20) + 1);  // sparse: costs no disk
+    const auto pipe = folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::filesystem::path path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {folder.Path(), "is a folder, not an input script"},
+        {pipe, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {folder / "missing.txt", "cannot be read (No such file or directory)"},
+        {huge, "is 67108865 bytes; an input script may have 67108864 at most"},
+    };
+    for (const Case& c : cases) {
+        const auto loaded = InputScript::Load(c.path);
+        const auto* error = std::get_if<InputScriptError>(&loaded);
+        ASSERT_NE(error, nullptr) << c.path;
+        EXPECT_EQ(error->message, c.path.generic_string() + ": " + c.reason);
     }
 }
 
