@@ -6,24 +6,40 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <iostream>
+#include <limits>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace game {
 namespace {
 
-// "540x960" into its two numbers, each from 1 to 8192.
-std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
-    int width = 0;
-    int height = 0;
-    char separator = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 || separator != 'x')
-        return std::nullopt;
-    if (width < 1 || height < 1 || width > 8192 || height > 8192) return std::nullopt;
-    return std::pair{width, height};
+constexpr int MAX_WINDOW_SIDE = 8192;
+// Over a year of game time at 60 frames a second, and still a count every clock and counter of a
+// run keeps exactly.
+constexpr std::int64_t MAX_FRAMES = std::numeric_limits<std::int32_t>::max();
+
+// The whole text as a number from `least` to `most`; nothing for anything else, a sign, spaces or
+// a number too big for the type included.
+template <class T>
+std::optional<T> WholeNumber(std::string_view text, T least, T most) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (value < least || value > most) return std::nullopt;
+    return value;
+}
+
+// "540x960" into its two numbers, each from 1 to MAX_WINDOW_SIDE.
+std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto width = WholeNumber(text.substr(0, x), 1, MAX_WINDOW_SIDE);
+    const auto height = WholeNumber(text.substr(x + 1), 1, MAX_WINDOW_SIDE);
+    if (!width || !height) return std::nullopt;
+    return std::pair{*width, *height};
 }
 
 constexpr const char* USAGE =
@@ -39,12 +55,15 @@ std::variant<LaunchOptions, EarlyExit> ParseCommandLine(int argc, const char* co
     options.data = HERDLIFT_DEFAULT_DATA_DIR;
     CLI::App cli{"Herdlift: steer the saucer, lift the herd."};
     const CLI::Validator wholeFrames{[](const std::string& text) {
-                                         return !text.empty() &&
-                                                        text.find_first_not_of("0123456789") == std::string::npos
+                                         return WholeNumber<std::int64_t>(text, 0, MAX_FRAMES)
                                                     ? std::string{}
-                                                    : std::string{"expected a whole number of frames, 0 or more"};
+                                                    : fmt::format("expected a whole number of frames from 0 to {0}",
+                                                                  MAX_FRAMES);
                                      },
                                      "N"};
+    const CLI::Validator path{
+        [](const std::string& text) { return text.empty() ? std::string{"expected a path, not an empty text"} : ""; },
+        "PATH"};
     const std::vector<std::string> commandNames = platform::DeveloperCommands::Names();
     const CLI::Validator knownCommand{
         [&commandNames](const std::string& name) {
@@ -54,27 +73,31 @@ std::variant<LaunchOptions, EarlyExit> ParseCommandLine(int argc, const char* co
         "NAME"};
     cli.add_flag("--headless", options.headless, "Run without a window");
     cli.add_option("--frames", options.frames, "Stop after N frames")->check(wholeFrames);
-    cli.add_option("--prefs", options.prefs, "Preferences file (default: the user's data folder)");
-    cli.add_option("--data", options.data, "Data folder the game runs on (default: the game's data/)");
+    cli.add_option("--prefs", options.prefs, "Preferences file (default: the user's data folder)")->check(path);
+    cli.add_option("--data", options.data, "Data folder the game runs on (default: the game's data/)")->check(path);
     cli.add_flag("--validate", options.validate, "Check the data folder, print what is wrong and exit (0: valid)");
     cli.add_option("--command", options.commands, "Run a developer command after start-up (repeatable)")
         ->check(knownCommand)
         ->expected(1)
         ->take_all();
-    cli.add_option("--report", options.report, "Write a JSON summary of the run to FILE when it ends");
+    cli.add_option("--report", options.report, "Write a JSON summary of the run to FILE when it ends")->check(path);
     cli.add_option("--input", options.input,
                    "Play the pointer and key events of FILE, one a line: 'T press X Y', 'T move X Y', 'T release', "
-                   "'T key NAME' (T in seconds from the start, X and Y in pixels of the 540x960 screen)");
+                   "'T key NAME' (T in seconds from the start, X and Y in pixels of the 540x960 screen)")
+        ->check(path);
     cli.add_option("--seed", options.seed, "Seed of the global random source, 0 to 4294967295 (default: a fixed one)");
     std::string window;
     cli.add_option("--window", window, "Size of the window (and of a screenshot) in pixels (default: 540x960)")
         ->check(CLI::Validator{[](const std::string& text) {
-                                   return ParseWindowSize(text) ? std::string{}
-                                                                : std::string{"expected WIDTHxHEIGHT, such as 540x960"};
+                                   return ParseWindowSize(text)
+                                              ? std::string{}
+                                              : fmt::format("expected WIDTHxHEIGHT, each from 1 to {0}, such as 540x960",
+                                                            MAX_WINDOW_SIDE);
                                },
                                "WxH"});
     cli.add_option("--screenshot", options.screenshot,
-                   "Run headless and write the last frame (--frames N, default 1) as a PNG to FILE; needs no display");
+                   "Run headless and write the last frame (--frames N, default 1) as a PNG to FILE; needs no display")
+        ->check(path);
 
     try {
         cli.parse(argc, argv);

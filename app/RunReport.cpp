@@ -5,12 +5,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/io/WholeFile.h"
 #include "saucer/Saucer.h"
 #include "saucer/SaucerRay.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
 
 namespace game {
 
@@ -43,10 +42,8 @@ bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummar
                        {"capacity", ray ? ray->GrabCapacity() : 0},
                        {"reserved", ray ? ray->PreliminaryObjectCount() : 0}};
 
-    std::ofstream out(file);
-    out << report.dump(2) << "\n";
-    if (!out) {
-        platform::Log::Error("Could not write the run report to {0}", file.string());
+    if (const auto problem = platform::WriteWholeFile(file, report.dump(2) + "\n")) {
+        platform::Log::Error("No run report: {0}", *problem);
         return false;
     }
     return true;

@@ -7,7 +7,7 @@
 
 namespace game {
 
-// Writes the report; on failure logs why and returns false.
+// Writes the report whole or not at all; on failure logs why and returns false.
 bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummary& summary);
 
 }  // namespace game

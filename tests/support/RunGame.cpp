@@ -12,8 +12,11 @@ std::string Quote(const std::string& argument) {
 }
 }  // namespace
 
-GameRun RunGame(const std::vector<std::string>& arguments) {
-    std::string command = Quote(HERDLIFT_BINARY);
+GameRun RunGame(const std::vector<std::string>& arguments, Disk disk) {
+    // The limit holds for files only, not for the pipe the output comes through. An ignored SIGXFSZ
+    // makes a write past the limit fail instead of killing the game.
+    std::string command = disk == Disk::Full ? "ulimit -f 0; trap '' XFSZ; exec " : "";
+    command += Quote(HERDLIFT_BINARY);
     for (const auto& argument : arguments) command += " " + Quote(argument);
     command += " 2>&1";
     GameRun run;

@@ -9,4 +9,8 @@ struct GameRun {
     std::string output;  // stdout and stderr together
 };
 
-GameRun RunGame(const std::vector<std::string>& arguments);
+// On a full disk every write of the game to a file fails (a file size limit of zero, which needs
+// no root and leaves the test's own files alone).
+enum class Disk { Free, Full };
+
+GameRun RunGame(const std::vector<std::string>& arguments, Disk disk = Disk::Free);
