@@ -425,11 +425,13 @@ Problem SqlitePreferencesStore::Open() {
 }
 
 // This process may not write the file or its folder, or the disk is full, but a file that is there
-// still holds the player's progress, so its values are read for this run. Each way in writes less
-// than the one before it needs; the first two also see what a killed run left in the -wal file:
-//   read-only     needs the -shm index of the -wal file, or to create it;
-//   exclusive     keeps that index in memory, so a full disk does not stop it;
-//   immutable     needs nothing, for a folder that allows no -shm file, but ignores the -wal file.
+// still holds the player's progress, so its values are read for this run, the first way in that
+// works:
+//   read-only   sees what a killed run left in the -wal file; needs the -shm index of that file,
+//               or room to create one;
+//   exclusive   keeps the index in memory instead, so a full disk does not stop it (it needs
+//               permission to write, not room);
+//   immutable   needs neither, for a read-only folder without a -shm file, but ignores the -wal.
 Problem SqlitePreferencesStore::LoadWithoutWriting(std::string problem) {
     std::error_code error;
     if (!fs::exists(path_, error)) return problem;
