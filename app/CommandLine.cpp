@@ -88,13 +88,13 @@ std::variant<LaunchOptions, EarlyExit> ParseCommandLine(int argc, const char* co
     cli.add_option("--seed", options.seed, "Seed of the global random source, 0 to 4294967295 (default: a fixed one)");
     std::string window;
     cli.add_option("--window", window, "Size of the window (and of a screenshot) in pixels (default: 540x960)")
-        ->check(CLI::Validator{[](const std::string& text) {
-                                   return ParseWindowSize(text)
-                                              ? std::string{}
-                                              : fmt::format("expected WIDTHxHEIGHT, each from 1 to {0}, such as 540x960",
-                                                            MAX_WINDOW_SIDE);
-                               },
-                               "WxH"});
+        ->check(CLI::Validator{
+            [](const std::string& text) {
+                return ParseWindowSize(text)
+                           ? std::string{}
+                           : fmt::format("expected WIDTHxHEIGHT, each from 1 to {0}, such as 540x960", MAX_WINDOW_SIDE);
+            },
+            "WxH"});
     cli.add_option("--screenshot", options.screenshot,
                    "Run headless and write the last frame (--frames N, default 1) as a PNG to FILE; needs no display")
         ->check(path);

@@ -114,8 +114,8 @@ std::variant<InputScript, InputScriptError> InputScript::Parse(std::string_view 
         text.remove_prefix(std::min(end + 1, text.size()));
         ++lineNumber;
         if (line.size() > MAX_LINE_LENGTH)
-            return InputScriptError{fmt::format("{0}:{1}: line is longer than {2} characters", fileName, lineNumber,
-                                                MAX_LINE_LENGTH)};
+            return InputScriptError{
+                fmt::format("{0}:{1}: line is longer than {2} characters", fileName, lineNumber, MAX_LINE_LENGTH)};
 
         const std::vector<std::string_view> words = Words(line);
         if (words.empty() || words[0].front() == '#') continue;
@@ -130,7 +130,9 @@ std::variant<InputScript, InputScriptError> InputScript::Parse(std::string_view 
 
 std::variant<InputScript, InputScriptError> InputScript::Load(const std::filesystem::path& path) {
     const std::string name = path.generic_string();
-    const auto fail = [&name](std::string_view reason) { return InputScriptError{fmt::format("{0}: {1}", name, reason)}; };
+    const auto fail = [&name](std::string_view reason) {
+        return InputScriptError{fmt::format("{0}: {1}", name, reason)};
+    };
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (error) return fail(fmt::format("cannot be read ({0})", error.message()));

@@ -17,9 +17,7 @@ class MemoryPreferencesStore final : public PreferencesStore {
 public:
     void SetInt(std::string_view key, std::int32_t value) override { Set(key, value); }
     void SetFloat(std::string_view key, float value) override { Set(key, value); }
-    void SetString(std::string_view key, std::string_view value) override {
-        Set(key, std::string(value));
-    }
+    void SetString(std::string_view key, std::string_view value) override { Set(key, std::string(value)); }
 
     bool HasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
 
@@ -70,8 +68,8 @@ private:
         if (found == values_.end()) return nullptr;
         const T* value = std::get_if<T>(&found->second);
         if (!value) {
-            const char* held = std::visit([](const auto& v) { return KindName<std::decay_t<decltype(v)>>(); },
-                                          found->second);
+            const char* held =
+                std::visit([](const auto& v) { return KindName<std::decay_t<decltype(v)>>(); }, found->second);
             ReportWrongKind(key, held, KindName<T>());
         }
         return value;
@@ -95,8 +93,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PreferencesStore> CreateMemoryPreferencesStore() {
-    return std::make_unique<MemoryPreferencesStore>();
-}
+std::unique_ptr<PreferencesStore> CreateMemoryPreferencesStore() { return std::make_unique<MemoryPreferencesStore>(); }
 
 }  // namespace platform

@@ -28,7 +28,9 @@ int WriteAll(const fs::path& path, std::string_view contents, bool sync) {
 }  // namespace
 
 std::optional<std::string> WriteWholeFile(const fs::path& path, std::string_view contents) {
-    const auto reason = [&path](std::string_view why) { return fmt::format("cannot write {0}: {1}", path.string(), why); };
+    const auto reason = [&path](std::string_view why) {
+        return fmt::format("cannot write {0}: {1}", path.string(), why);
+    };
     std::error_code error;  // a path that does not exist yet is no error here
     const fs::file_status status = fs::status(path, error);
     // A device, a pipe or a folder has no bytes to keep whole: what it takes goes straight in.

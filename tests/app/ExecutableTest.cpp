@@ -62,8 +62,7 @@ TEST_F(ExecutableTest, BadArgumentsPrintUsageAndExitWith2) {
 TEST_F(ExecutableTest, AnInputScriptThatIsAFolderStopsTheGame) {
     const GameRun run = RunGame({"--headless", "--frames", "3", "--prefs", Prefs(), "--input", folder.Path().string()});
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find(folder.Path().generic_string() + ": is a folder, not an input script"),
-              std::string::npos)
+    EXPECT_NE(run.output.find(folder.Path().generic_string() + ": is a folder, not an input script"), std::string::npos)
         << run.output;
 }
 
@@ -93,8 +92,7 @@ TEST_F(ExecutableTest, AReportThatCannotBeWrittenWholeIsAnErrorAndLeavesNoPart) 
         std::filesystem::create_symlink("/dev/full", device);
         const GameRun full = RunGame({"--headless", "--frames", "3", "--prefs", Prefs(), "--report", device.string()});
         EXPECT_EQ(full.exitCode, 1) << full.output;
-        EXPECT_NE(full.output.find("cannot write " + device.string() + ": No space left on device"),
-                  std::string::npos)
+        EXPECT_NE(full.output.find("cannot write " + device.string() + ": No space left on device"), std::string::npos)
             << full.output;
         EXPECT_TRUE(std::filesystem::is_character_file(device));
     }

@@ -11,12 +11,12 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 
+#include <sys/stat.h>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 using platform::InputEvent;
@@ -47,7 +47,7 @@ TEST(InputScriptTest, ReadsOneEventALineSkippingCommentsAndBlankLines) {
         "2 key 7\n");
     const std::vector<InputEvent> expected = {
         {0, Kind::Press, {270, 480}, ""}, {0.5, Kind::Move, {300.5f, 400}, ""}, {1.25, Kind::Release, {0, 0}, ""},
-        {1.25, Kind::Move, {0, 960}, ""}, {2, Kind::Key, {0, 0}, "space"},   {2, Kind::Key, {0, 0}, "f2"},
+        {1.25, Kind::Move, {0, 960}, ""}, {2, Kind::Key, {0, 0}, "space"},      {2, Kind::Key, {0, 0}, "f2"},
         {2, Kind::Key, {0, 0}, "return"}, {2, Kind::Key, {0, 0}, "7"},
     };
     EXPECT_EQ(script.Events(), expected);
@@ -55,7 +55,9 @@ TEST(InputScriptTest, ReadsOneEventALineSkippingCommentsAndBlankLines) {
 
 // Some editors start a UTF-8 file with a byte-order mark.
 TEST(InputScriptTest, SkipsAByteOrderMarkAtTheStart) {
-    EXPECT_EQ(Parsed("\xEF\xBB\xBF" "0.5 press 1 2\n").Events(),
+    EXPECT_EQ(Parsed("\xEF\xBB\xBF"
+                     "0.5 press 1 2\n")
+                  .Events(),
               (std::vector<InputEvent>{{0.5, Kind::Press, {1, 2}, ""}}));
 }
 

@@ -519,8 +519,7 @@ INSTANTIATE_TEST_SUITE_P(
                                              "ALTER TABLE prefs RENAME TO settings;"
                                              "INSERT INTO settings VALUES('gems', 6);");
                             }},
-                    BadFile{"DamagedPages", MakeDamagedStore},
-                    BadFile{"StaleIndex", MakeStoreWithAStaleIndex},
+                    BadFile{"DamagedPages", MakeDamagedStore}, BadFile{"StaleIndex", MakeStoreWithAStaleIndex},
                     BadFile{"CutShort", MakeCutShortStore}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,8 +1,8 @@
 #include "support/RunGame.h"
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
-#include <sys/wait.h>
 
 namespace {
 std::string Quote(const std::string& argument) {
