@@ -101,22 +101,12 @@ void DeveloperPanel::DrawObject(GameObject& object) {
 // The header (name, activity and the Transform's local values) goes through the same Fields list
 // that scene data reads it with.
 void DeveloperPanel::DrawHeader(GameObject& object) {
+    if (!object.SourceFile().empty()) ImGui::TextDisabled("from %s", object.SourceFile().c_str());
     StoredObject& header = *header_;
-    Transform& transform = object.GetTransform();
-    header.name = object.Name();
-    header.active = object.ActiveSelf();
-    header.position = transform.LocalPosition();
-    header.rotation = transform.LocalEulerAngles();
-    header.scale = transform.LocalScale();
+    header.TakeHeader(object);
     FieldEditor inspector;
     StoredObject::Fields(inspector, header);
-    if (!inspector.Changed()) return;
-    // Only what was edited is written back: a rotation taken to Euler angles and back could move.
-    if (header.name != object.Name()) object.SetName(header.name);
-    if (header.position != transform.LocalPosition()) transform.SetLocalPosition(header.position);
-    if (header.rotation != transform.LocalEulerAngles()) transform.SetLocalEulerAngles(header.rotation);
-    if (header.scale != transform.LocalScale()) transform.SetLocalScale(header.scale);
-    if (header.active != object.ActiveSelf()) object.SetActive(header.active);
+    if (inspector.Changed()) header.ApplyHeader(object);
 }
 
 void DeveloperPanel::DrawComponent(Component& component) {

@@ -15,6 +15,11 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() = default;
 
+const std::string& GameObject::SourceFile() const {
+    static const std::string none;
+    return sourceFile_ ? *sourceFile_ : none;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -24,6 +24,12 @@ public:
     Transform& GetTransform() const { return *transform_; }
     Scene& GetScene() const { return *scene_; }
 
+    // The data file the object was built from, relative to the data folder: for an object of a
+    // template instance, the template's file ("templates/fence.json"). Empty for objects made in
+    // code. For people reading the scene (the developer panel); the game never asks.
+    const std::string& SourceFile() const;
+    void SetSourceFile(std::shared_ptr<const std::string> file) { sourceFile_ = std::move(file); }
+
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
@@ -51,7 +57,8 @@ public:
     // This object first, then its descendants depth-first; inactive ones only when asked for.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        Component* found = FindInSubtree(includeInactive, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        Component* found =
+            FindInSubtree(includeInactive, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
         return dynamic_cast<T*>(found);
     }
 
@@ -70,6 +77,7 @@ private:
 
     Scene* scene_;
     std::string name_;
+    std::shared_ptr<const std::string> sourceFile_;  // shared by every object built from the same file
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;

@@ -23,9 +23,55 @@ struct AssetLibrary::PendingAsset {
 
 namespace {
 
-// Reads one object of a template or scene, with its components and children.
-std::shared_ptr<const StoredObject> ParseObject(const ReadContext& context, const json& value, const std::string& path) {
+// A key of a JSON path, escaped as JSON pointers escape it ("Gate/Post" is "Gate~1Post").
+std::string PathKey(const std::string& key) {
+    std::string escaped;
+    for (const char c : key) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    return escaped;
+}
+
+std::shared_ptr<const StoredObject> ParseObject(const ReadContext& context, const json& value, const std::string& path,
+                                                bool isOverride = false);
+
+// The template an entry is an instance of, the header settings it gives and its overrides of the
+// template's objects. An override gives header settings the same way.
+void ParseInstance(const ReadContext& context, const json& value, const std::string& path, bool isOverride,
+                   StoredObject& object) {
+    if (!isOverride) {
+        const auto file = value.find("template");
+        if (file == value.end()) {
+            if (value.contains("overrides"))
+                context.report->Add({context.file, path + "/overrides", "only a template instance has overrides"});
+            return;
+        }
+        if (!file->is_string() || file->get<std::string>().empty())
+            context.report->Add({context.file, path + "/template", "expected the file name of a template"});
+        else
+            object.templateFile = file->get<std::string>();
+    }
+    StoredObject names;
+    auto given = [&](std::string_view key, auto&) {
+        if (const auto found = value.find(key); found != value.end()) object.givenHeader[std::string(key)] = *found;
+    };
+    StoredObject::Fields(given, names);
+    if (isOverride) return;
+
+    const auto overrides = value.find("overrides");
+    if (overrides == value.end()) return;
+    if (!overrides->is_object()) {
+        context.report->Add({context.file, path + "/overrides", "expected an object of paths below the root"});
+        return;
+    }
+    for (const auto& [target, change] : overrides->items())
+        object.overrides.emplace_back(target, ParseObject(context, change, path + "/overrides/" + PathKey(target), true));
+}
+
+// Reads one object of a template or scene, with its components and children, or an override of
+// an instance's object (which cannot be an instance itself).
+std::shared_ptr<const StoredObject> ParseObject(const ReadContext& context, const json& value, const std::string& path,
+                                                bool isOverride) {
     auto object = std::make_shared<StoredObject>();
+    object->path = path;
     if (!value.is_object()) {
         context.report->Add({context.file, path, "expected an object"});
         return object;
@@ -33,7 +79,9 @@ std::shared_ptr<const StoredObject> ParseObject(const ReadContext& context, cons
     JsonFieldReader header{context, value, path};
     StoredObject::Fields(header, *object);
     header.Claim({"components", "children"});
+    if (!isOverride) header.Claim({"template", "overrides"});
     header.ReportUnknownKeys();
+    ParseInstance(context, value, path, isOverride, *object);
 
     if (const auto components = value.find("components"); components != value.end()) {
         if (!components->is_array()) context.report->Add({context.file, path + "/components", "expected a list"});

@@ -8,35 +8,208 @@
 #include "platform/io/JsonFieldReader.h"
 #include "platform/io/StoredObject.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <deque>
 #include <map>
+#include <typeindex>
+#include <unordered_map>
 
 namespace platform {
 namespace {
 
-struct BuiltComponent {
-    Component* component;
-    const StoredComponent* stored;
-};
+// The template an instance names, when that file exists and is a template.
+std::shared_ptr<const SceneTemplate> FindTemplate(const AssetLibrary& library, const std::string& fileName) {
+    auto found = library.Get<SceneTemplate>(fileName);
+    return found && !found->IsScene() ? found : nullptr;
+}
 
-// Creates the objects and components of one stored object and its children, no hook running.
-GameObject& BuildObject(Scene& scene, const StoredObject& stored, Transform* parent, const std::string& parentPath,
-                        std::map<std::string, GameObject*>& objects, std::vector<BuiltComponent>& components) {
-    GameObject& object = scene.CreateObject(stored.name, parent);
-    object.SetActive(stored.active);
-    Transform& transform = object.GetTransform();
-    transform.SetLocalPosition(stored.position);
-    transform.SetLocalEulerAngles(stored.rotation);
-    transform.SetLocalScale(stored.scale);
-
-    const std::string path = parentPath.empty() ? stored.name : parentPath + "/" + stored.name;
-    objects.emplace(path, &object);  // the first of equally named siblings keeps the path
-    for (const StoredComponent& component : stored.components)
-        components.push_back({&component.type->add(object), &component});
-    for (const auto& child : stored.children) BuildObject(scene, *child, &transform, path, objects, components);
-    return object;
+// The n-th component of the registered type on the object, or null.
+Component* NthOfType(const GameObject& object, const ComponentType& type, std::size_t n) {
+    for (const auto& component : object.Components())
+        if (std::type_index(typeid(*component)) == type.type && n-- == 0) return component.get();
+    return nullptr;
 }
 
 }  // namespace
+
+// Builds stored hierarchies into a scene, no hook running, and reads the settings once every
+// object exists. Each file that contributes objects (the one being built, and each template it
+// reaches through instances) has a scope of its own: the paths its references and overrides
+// name objects by, and where its errors go. Only the file being built reports; a template's own
+// content is reported when the template itself is checked, so once.
+class SceneTemplate::Builder {
+public:
+    Builder(Scene& scene, const SceneTemplate& file, DataReport& report)
+        : scene_(scene), library_(file.library_), file_(file), report_(report) {}
+
+    std::vector<GameObject*> BuildRoots() {
+        Scope& scope = Open(file_);
+        std::vector<GameObject*> roots;
+        for (const auto& root : file_.roots_) roots.push_back(&Build(*root, nullptr, scope));
+        for (GameObject* root : roots) Name(scope, *root, "");
+        return roots;
+    }
+
+    // Settings in the order the files give them, so an instance's changes land on its template's
+    // values; then each type's own check, which sees all of them and is reported for the file that
+    // set the component last.
+    void ReadSettings() {
+        std::unordered_map<const Component*, std::size_t> lastLayer;
+        for (std::size_t i = 0; i < layers_.size(); ++i) lastLayer[layers_[i].component] = i;
+        for (const Layer& layer : layers_) {
+            JsonFieldReader reader{layer.scope->context, layer.stored->settings, layer.stored->path};
+            reader.Claim({"type"});
+            layer.stored->type->fields(reader, *layer.component);
+            reader.ReportUnknownKeys();
+        }
+        for (std::size_t i = 0; i < layers_.size(); ++i) {
+            const Layer& layer = layers_[i];
+            if (lastLayer[layer.component] != i) continue;
+            DataIssues issues{*layer.scope->context.report, layer.scope->context.file, layer.stored->path};
+            layer.stored->type->check(*layer.component, issues);
+        }
+    }
+
+private:
+    struct Scope {
+        std::shared_ptr<const std::string> fileName;  // where each object it builds comes from
+        std::map<std::string, GameObject*> objects;   // by path from the top of the file
+        ReadContext context;
+    };
+    // One file's settings for one component.
+    struct Layer {
+        Component* component;
+        const StoredComponent* stored;
+        const Scope* scope;
+    };
+    // A template being built in place of an instance entry of the file above it.
+    struct Expansion {
+        const StoredObject* entry;
+        const SceneTemplate* base;
+    };
+
+    Scope& Open(const SceneTemplate& file) {
+        DataReport* report = scopes_.empty() ? &report_ : &unreported_;
+        Scope& scope = scopes_.emplace_back(Scope{std::make_shared<const std::string>(file.FileName()),
+                                                  {},
+                                                  {library_.DisplayName(file.FileName()), report, &library_}});
+        scope.context.objects = &scope.objects;
+        return scope;
+    }
+
+    void Fail(const Scope& scope, const std::string& path, std::string reason) {
+        scope.context.report->Add({scope.context.file, path, std::move(reason)});
+    }
+
+    GameObject& Build(const StoredObject& stored, Transform* parent, Scope& scope) {
+        if (stored.IsInstance())
+            if (const SceneTemplate* base = Expandable(stored, scope))
+                return BuildInstance(stored, *base, parent, scope);
+        // An object of its own, or an instance whose template cannot be used (that is reported):
+        // then what the entry itself gives still gets built.
+        GameObject& object = scene_.CreateObject(stored.name, parent);
+        object.SetSourceFile(scope.fileName);
+        stored.ApplyHeader(object);
+        AddContent(object, stored, scope);
+        return object;
+    }
+
+    GameObject& BuildInstance(const StoredObject& entry, const SceneTemplate& base, Transform* parent, Scope& scope) {
+        expanding_.push_back({&entry, &base});
+        Scope& inner = Open(base);
+        GameObject& root = Build(*base.roots_.front(), parent, inner);
+        Name(inner, root, "");
+        expanding_.pop_back();
+
+        // Overrides name objects as the template builds them, before any change renames one.
+        std::vector<std::pair<GameObject*, const StoredObject*>> targets{{&root, &entry}};
+        for (const auto& [path, change] : entry.overrides) {
+            const auto target = inner.objects.find(root.Name() + "/" + path);
+            if (target == inner.objects.end())
+                Fail(scope, change->path, fmt::format("no object '{0}' in {1}", path, base.FileName()));
+            else
+                targets.emplace_back(target->second, change.get());
+        }
+        for (const auto& [object, change] : targets) {
+            if (!change->givenHeader.empty()) ChangeHeader(*object, *change, scope);
+            AddContent(*object, *change, scope);
+        }
+        return root;
+    }
+
+    // The template an instance entry names, or null (reported) when it is missing, no template,
+    // or one that is being built already.
+    const SceneTemplate* Expandable(const StoredObject& entry, const Scope& scope) {
+        const std::string at = entry.path + "/template";
+        const auto base = FindTemplate(library_, entry.templateFile);
+        if (!base) {
+            Fail(scope, at,
+                 library_.Find(entry.templateFile)
+                     ? fmt::format("'{0}' is not a template (a file with a \"root\")", entry.templateFile)
+                     : fmt::format("no template file '{0}'", entry.templateFile));
+            return nullptr;
+        }
+        const auto repeated = std::find_if(expanding_.begin(), expanding_.end(),
+                                           [&](const Expansion& open) { return open.base == base.get(); });
+        if (base.get() != &file_ && repeated == expanding_.end()) return base.get();
+        // A cycle. It belongs to every file on it and is reported while one of them is checked:
+        // here only when it runs through the file being built, at the entry that leads into it.
+        if (base.get() == &file_) {
+            const StoredObject& first = expanding_.empty() ? entry : *expanding_.front().entry;
+            if (cycleReportedAt_ != &first) {
+                cycleReportedAt_ = &first;
+                std::string chain = file_.FileName();
+                for (const Expansion& open : expanding_) chain += " -> " + open.base->FileName();
+                Fail(scopes_.front(), first.path + "/template",
+                     fmt::format("template cycle: {0} -> {1}", chain, file_.FileName()));
+            }
+        }
+        return nullptr;
+    }
+
+    // An instance or an override changes only the header settings it gives; reading them again
+    // reports nothing new (that happened when the file was read).
+    void ChangeHeader(GameObject& object, const StoredObject& change, const Scope& scope) {
+        StoredObject header;
+        header.TakeHeader(object);
+        const ReadContext quiet{scope.context.file, &unreported_, &library_};
+        JsonFieldReader reader{quiet, change.givenHeader, change.path};
+        StoredObject::Fields(reader, header);
+        header.ApplyHeader(object);
+    }
+
+    // Components and children of an entry. The n-th component of a type changes the n-th one of
+    // that type the object has from its template; the others are added, like the children.
+    void AddContent(GameObject& object, const StoredObject& stored, Scope& scope) {
+        std::map<const ComponentType*, std::size_t> seen;
+        for (const StoredComponent& component : stored.components) {
+            Component* existing = NthOfType(object, *component.type, seen[component.type]++);
+            layers_.push_back({existing ? existing : &component.type->add(object), &component, &scope});
+        }
+        for (const auto& child : stored.children) Build(*child, &object.GetTransform(), scope);
+    }
+
+    // Gives the object and its descendants their paths in the scope, as they are named now.
+    static void Name(Scope& scope, GameObject& object, const std::string& parentPath) {
+        const std::string path = parentPath.empty() ? object.Name() : parentPath + "/" + object.Name();
+        scope.objects.emplace(path, &object);  // the first of equally named siblings keeps the path
+        const Transform& transform = object.GetTransform();
+        for (std::size_t i = 0; i < transform.ChildCount(); ++i)
+            Name(scope, transform.GetChild(i)->GetGameObject(), path);
+    }
+
+    Scene& scene_;
+    const AssetLibrary& library_;
+    const SceneTemplate& file_;
+    DataReport& report_;
+    DataReport unreported_;     // errors of templates' own content
+    std::deque<Scope> scopes_;  // the first is the file's own; a deque keeps them in place
+    std::vector<Layer> layers_;
+    std::vector<Expansion> expanding_;  // outermost first
+    const StoredObject* cycleReportedAt_ = nullptr;
+};
 
 SceneTemplate::SceneTemplate(const AssetLibrary& library, std::vector<std::shared_ptr<const StoredObject>> roots,
                              bool isScene)
@@ -44,37 +217,38 @@ SceneTemplate::SceneTemplate(const AssetLibrary& library, std::vector<std::share
 
 SceneTemplate::~SceneTemplate() = default;
 
+std::vector<const StoredObject*> SceneTemplate::RootChain() const {
+    std::vector<const StoredObject*> chain;
+    std::shared_ptr<const SceneTemplate> base;  // keeps the file being looked at
+    for (const SceneTemplate* file = this; file && !file->roots_.empty(); file = base.get()) {
+        const StoredObject* root = file->roots_.front().get();
+        if (std::find(chain.begin(), chain.end(), root) != chain.end()) break;  // a cycle, which Check reports
+        chain.push_back(root);
+        base = root->IsInstance() ? FindTemplate(library_, root->templateFile) : nullptr;
+    }
+    return chain;
+}
+
 const std::string& SceneTemplate::RootName() const {
     static const std::string none;
-    return roots_.empty() ? none : roots_.front()->name;
+    const auto chain = RootChain();
+    for (const StoredObject* root : chain)
+        if (!root->IsInstance() || root->givenHeader.contains("name")) return root->name;
+    return chain.empty() ? none : chain.back()->name;
 }
 
 bool SceneTemplate::RootHasComponent(std::string_view typeName) const {
-    if (roots_.empty()) return false;
-    for (const StoredComponent& component : roots_.front()->components)
-        if (component.type->name == typeName) return true;
+    for (const StoredObject* root : RootChain())
+        for (const StoredComponent& component : root->components)
+            if (component.type->name == typeName) return true;
     return false;
 }
 
 std::vector<GameObject*> SceneTemplate::Build(Scene& scene, DataReport& report) const {
     const Scene::Construction construction{scene};
-    std::map<std::string, GameObject*> objects;
-    std::vector<BuiltComponent> components;
-    std::vector<GameObject*> roots;
-    for (const auto& root : roots_) roots.push_back(&BuildObject(scene, *root, nullptr, "", objects, components));
-
-    // Settings after every object exists, so references may point anywhere in the file.
-    const ReadContext context{library_.DisplayName(FileName()), &report, &library_, &objects};
-    for (const BuiltComponent& built : components) {
-        JsonFieldReader reader{context, built.stored->settings, built.stored->path};
-        reader.Claim({"type"});
-        built.stored->type->fields(reader, *built.component);
-        reader.ReportUnknownKeys();
-    }
-    for (const BuiltComponent& built : components) {
-        DataIssues issues{report, context.file, built.stored->path};
-        built.stored->type->check(*built.component, issues);
-    }
+    Builder builder{scene, *this, report};
+    auto roots = builder.BuildRoots();
+    builder.ReadSettings();  // after every object exists, so references may point anywhere in the file
     return roots;
 }
 

@@ -1,7 +1,7 @@
 // SceneTemplate: a stored hierarchy of scene objects read from scene data, either one template
 // (a "root" object: a level, a pooled object) or a whole scene (its "objects"). Copying it builds
 // the objects and components with their settings and then runs their creation steps, all inside
-// the call.
+// the call. Its objects may be instances of other templates, which are built in their place.
 #pragma once
 
 #include "platform/core/DataAsset.h"
@@ -27,9 +27,9 @@ public:
     ~SceneTemplate() override;
 
     bool IsScene() const { return isScene_; }
-    // The name of the (first) root object.
+    // The name of the (first) root object, as built (the root may be a template instance).
     const std::string& RootName() const;
-    // Whether the (first) root carries a component of the registered type name.
+    // Whether the (first) root, as built, carries a component of the registered type name.
     bool RootHasComponent(std::string_view typeName) const;
 
     // A copy of a template's root at a world position, under the parent or at the scene root.
@@ -43,7 +43,12 @@ public:
     void Check(Scene& scene, DataReport& report) const;
 
 private:
+    class Builder;
+
     std::vector<GameObject*> Build(Scene& scene, DataReport& report) const;
+    // The root entries that make up the (first) root, outermost first: the root itself and, while
+    // it is a template instance, the template's root.
+    std::vector<const StoredObject*> RootChain() const;
 
     const AssetLibrary& library_;
     std::vector<std::shared_ptr<const StoredObject>> roots_;
