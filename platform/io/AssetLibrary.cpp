@@ -63,7 +63,8 @@ void ParseInstance(const ReadContext& context, const json& value, const std::str
         return;
     }
     for (const auto& [target, change] : overrides->items())
-        object.overrides.emplace_back(target, ParseObject(context, change, path + "/overrides/" + PathKey(target), true));
+        object.overrides.emplace_back(target,
+                                      ParseObject(context, change, path + "/overrides/" + PathKey(target), true));
 }
 
 // Reads one object of a template or scene, with its components and children, or an override of

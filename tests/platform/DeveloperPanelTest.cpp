@@ -201,6 +201,7 @@ TEST_F(DeveloperPanelTest, ShowsTheFrameTheObjectTreeAndEverySetting) {
     probe.target = farm;
     probe.table = std::make_shared<panel_probe::Table>();
     probe.table->SetFileName("tables/probe.json");
+    barn.SetSourceFile(std::make_shared<const std::string>("templates/barn.json"));
     scene().CreateObject("Shed").SetActive(false);
     scene().Destroy(scene().CreateObject("Doomed"));
     scene().CreateObject("Sky");
@@ -211,13 +212,14 @@ TEST_F(DeveloperPanelTest, ShowsTheFrameTheObjectTreeAndEverySetting) {
     ExpectInOrder(text, {"16.67 ms, 60.0 fps", "PanelTestCommand",
                          // children under their parents, each object's header first
                          "> Farm", "Farm } name", "[x] active", "position", "rotation", "scale", "    > Barn",
-                         "        > PanelProbe", "[x] enabled", "{ 1.500 } speed", "{ 2.000 } height", "{ Sheep } kind",
-                         "Farm target", "tables/probe.json table", "counts (2)", "{ 4 } [0]", "{ 7 } [1]", "> range",
-                         "{ 0.000 } low", "{ 1.000 } high",
+                         "from templates/barn.json", "        > PanelProbe", "[x] enabled", "{ 1.500 } speed",
+                         "{ 2.000 } height", "{ Sheep } kind", "Farm target", "tables/probe.json table", "counts (2)",
+                         "{ 4 } [0]", "{ 7 } [1]", "> range", "{ 0.000 } low", "{ 1.000 } high",
                          // inactive objects are listed too
                          "\n> Shed", "[ ] active"});
     EXPECT_EQ(text.find("Doomed"), std::string::npos);
     EXPECT_EQ(text.find("Sky"), std::string::npos);
+    EXPECT_EQ(text.find("from "), text.rfind("from ")) << "objects made in code come from no file";
 }
 
 TEST_F(DeveloperPanelTest, ACommandButtonRunsItsCommandWhenClicked) {
