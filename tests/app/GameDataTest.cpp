@@ -122,6 +122,24 @@ const BrokenCase brokenCases[] = {
          t.Edit("main.json", [](json& d) { JoystickOf(d)["components"][1]["background"] = nullptr; });
      },
      "main.json: /objects/2/children/0/components/1/background: the pad is missing"},
+    {"MissingTemplate",
+     [](const auto& t) {
+         t.Edit("levels/farm_1.json", [](json& d) { d["root"]["template"] = "templates/barn.json"; });
+     },
+     "levels/farm_1.json: /root/template: no template file 'templates/barn.json'"},
+    {"TemplateCycle",
+     [](const auto& t) {
+         t.Edit("templates/fill_area.json", [](json& d) {
+             d["root"]["children"].push_back({{"template", "templates/farm.json"}});
+         });
+     },
+     "templates/farm.json: /root/children/5/template: template cycle: templates/farm.json -> "
+     "templates/fill_area.json -> templates/farm.json"},
+    {"OverrideOfAMissingObject",
+     [](const auto& t) {
+         t.Edit("levels/farm_2.json", [](json& d) { d["root"]["overrides"]["Walls/Northh"]["active"] = false; });
+     },
+     "levels/farm_2.json: /root/overrides/Walls~1Northh: no object 'Walls/Northh' in templates/farm.json"},
     {"EmptyUpgradeTable",
      [](const auto& t) { t.Edit("tables/capacity_1.json", [](json& d) { d["elements"] = json::array(); }); },
      "tables/capacity_1.json: /elements: an upgrade table needs at least one level"},
