@@ -59,7 +59,8 @@ void ParseInstance(const ReadContext& context, const json& value, const std::str
     const auto overrides = value.find("overrides");
     if (overrides == value.end()) return;
     if (!overrides->is_object()) {
-        context.report->Add({context.file, path + "/overrides", "expected an object of paths below the root"});
+        context.report->Add({context.file, path + "/overrides",
+                             "expected an object: the changes by the path of their object below the root"});
         return;
     }
     for (const auto& [target, change] : overrides->items())
@@ -85,7 +86,8 @@ std::shared_ptr<const StoredObject> ParseObject(const ReadContext& context, cons
     ParseInstance(context, value, path, isOverride, *object);
 
     if (const auto components = value.find("components"); components != value.end()) {
-        if (!components->is_array()) context.report->Add({context.file, path + "/components", "expected a list"});
+        if (!components->is_array())
+            context.report->Add({context.file, path + "/components", "expected a list"});
         else
             for (std::size_t i = 0; i < components->size(); ++i) {
                 const json& component = (*components)[i];
@@ -105,10 +107,12 @@ std::shared_ptr<const StoredObject> ParseObject(const ReadContext& context, cons
             }
     }
     if (const auto children = value.find("children"); children != value.end()) {
-        if (!children->is_array()) context.report->Add({context.file, path + "/children", "expected a list"});
+        if (!children->is_array())
+            context.report->Add({context.file, path + "/children", "expected a list"});
         else
             for (std::size_t i = 0; i < children->size(); ++i)
-                object->children.push_back(ParseObject(context, (*children)[i], fmt::format("{0}/children/{1}", path, i)));
+                object->children.push_back(
+                    ParseObject(context, (*children)[i], fmt::format("{0}/children/{1}", path, i)));
     }
     return object;
 }
@@ -176,7 +180,8 @@ void AssetLibrary::ReadFile(const std::string& fileName, DataReport& report, std
         pending.push_back({registered, asset.get(), std::move(document)});
     } else if (document.is_object() && document.contains("root")) {
         if (document.size() != 1) report.Add({display, "", "a template holds only its \"root\" object"});
-        asset = std::make_shared<SceneTemplate>(*this, std::vector{ParseObject(context, document["root"], "/root")}, false);
+        asset =
+            std::make_shared<SceneTemplate>(*this, std::vector{ParseObject(context, document["root"], "/root")}, false);
     } else if (document.is_object() && document.contains("objects") && document["objects"].is_array()) {
         if (document.size() != 1) report.Add({display, "", "a scene holds only its \"objects\" list"});
         std::vector<std::shared_ptr<const StoredObject>> roots;

@@ -14,7 +14,6 @@
 #include <deque>
 #include <map>
 #include <typeindex>
-#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -56,17 +55,14 @@ public:
     // values; then each type's own check, which sees all of them and is reported for the file that
     // set the component last.
     void ReadSettings() {
-        std::unordered_map<const Component*, std::size_t> lastLayer;
-        for (std::size_t i = 0; i < layers_.size(); ++i) lastLayer[layers_[i].component] = i;
         for (const Layer& layer : layers_) {
             JsonFieldReader reader{layer.scope->context, layer.stored->settings, layer.stored->path};
             reader.Claim({"type"});
             layer.stored->type->fields(reader, *layer.component);
             reader.ReportUnknownKeys();
         }
-        for (std::size_t i = 0; i < layers_.size(); ++i) {
-            const Layer& layer = layers_[i];
-            if (lastLayer[layer.component] != i) continue;
+        for (const Layer& layer : layers_) {
+            if (layer.changedLater) continue;
             DataIssues issues{*layer.scope->context.report, layer.scope->context.file, layer.stored->path};
             layer.stored->type->check(*layer.component, issues);
         }
@@ -83,6 +79,7 @@ private:
         Component* component;
         const StoredComponent* stored;
         const Scope* scope;
+        bool changedLater = false;  // a later layer sets the same component
     };
     // A template being built in place of an instance entry of the file above it.
     struct Expansion {
@@ -142,10 +139,9 @@ private:
     // The template an instance entry names, or null (reported) when it is missing, no template,
     // or one that is being built already.
     const SceneTemplate* Expandable(const StoredObject& entry, const Scope& scope) {
-        const std::string at = entry.path + "/template";
         const auto base = FindTemplate(library_, entry.templateFile);
         if (!base) {
-            Fail(scope, at,
+            Fail(scope, entry.path + "/template",
                  library_.Find(entry.templateFile)
                      ? fmt::format("'{0}' is not a template (a file with a \"root\")", entry.templateFile)
                      : fmt::format("no template file '{0}'", entry.templateFile));
@@ -183,12 +179,21 @@ private:
     // Components and children of an entry. The n-th component of a type changes the n-th one of
     // that type the object has from its template; the others are added, like the children.
     void AddContent(GameObject& object, const StoredObject& stored, Scope& scope) {
-        std::map<const ComponentType*, std::size_t> seen;
-        for (const StoredComponent& component : stored.components) {
-            Component* existing = NthOfType(object, *component.type, seen[component.type]++);
-            layers_.push_back({existing ? existing : &component.type->add(object), &component, &scope});
+        for (auto component = stored.components.begin(); component != stored.components.end(); ++component) {
+            const auto sameTypeBefore =
+                std::count_if(stored.components.begin(), component,
+                              [&](const StoredComponent& c) { return c.type == component->type; });
+            Component* existing = NthOfType(object, *component->type, static_cast<std::size_t>(sameTypeBefore));
+            if (existing) SupersedeLayerOf(*existing);
+            layers_.push_back({existing ? existing : &component->type->add(object), &*component, &scope});
         }
         for (const auto& child : stored.children) Build(*child, &object.GetTransform(), scope);
+    }
+
+    void SupersedeLayerOf(const Component& component) {
+        const auto last = std::find_if(layers_.rbegin(), layers_.rend(),
+                                       [&](const Layer& layer) { return layer.component == &component; });
+        if (last != layers_.rend()) last->changedLater = true;
     }
 
     // Gives the object and its descendants their paths in the scope, as they are named now.

@@ -1,0 +1,43 @@
+// Copying a level template, as the game does when it creates the next level during play: the
+// shipped first farm, its instances of the farm, wall and fill-area templates built, every
+// setting read, its creation steps run; and destroyed again. Reports the allocations it takes.
+#include "AllocationCounter.h"
+
+#include "platform/core/DataReport.h"
+#include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
+#include "platform/io/AssetLibrary.h"
+#include "platform/io/SceneTemplate.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using game::AllocationCounter;
+
+constexpr platform::Vec3 LEVEL_PLACE{0, 0, 20};  // one level step along z, away from the first level
+
+void BM_CopyLevelTemplate(benchmark::State& state) {
+    platform::DataReport report;
+    const auto library = platform::AssetLibrary::Load(HERDLIFT_DATA_DIR, report);
+    if (!report.Ok()) {
+        state.SkipWithError(report.ToString().c_str());
+        return;
+    }
+    platform::Engine engine;
+    platform::Scene& scene = engine.GetScene();
+    library->Get<platform::SceneTemplate>("main.json")->LoadInto(scene);
+    const auto level = library->Get<platform::SceneTemplate>("levels/farm_1.json");
+
+    const auto before = AllocationCounter::Count();
+    for (auto _ : state) {
+        scene.Destroy(level->Instantiate(scene, LEVEL_PLACE));
+        scene.FlushDestroyed();
+    }
+    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::MAY_ALLOCATE);
+}
+BENCHMARK(BM_CopyLevelTemplate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return AllocationCounter::RunBenchmarks(argc, argv); }
