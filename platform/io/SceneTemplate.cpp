@@ -102,7 +102,7 @@ private:
 
     GameObject& Build(const StoredObject& stored, Transform* parent, Scope& scope) {
         if (stored.IsInstance())
-            if (const SceneTemplate* base = Expandable(stored, scope))
+            if (const SceneTemplate* base = TemplateToExpand(stored, scope))
                 return BuildInstance(stored, *base, parent, scope);
         // An object of its own, or an instance whose template cannot be used (that is reported):
         // then what the entry itself gives still gets built.
@@ -138,7 +138,7 @@ private:
 
     // The template an instance entry names, or null (reported) when it is missing, no template,
     // or one that is being built already.
-    const SceneTemplate* Expandable(const StoredObject& entry, const Scope& scope) {
+    const SceneTemplate* TemplateToExpand(const StoredObject& entry, const Scope& scope) {
         const auto base = FindTemplate(library_, entry.templateFile);
         if (!base) {
             Fail(scope, entry.path + "/template",

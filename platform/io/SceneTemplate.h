@@ -39,7 +39,8 @@ public:
     void LoadInto(Scene& scene) const;
 
     // Builds the hierarchy without running any hook, reports what its settings get wrong (types,
-    // references, each type's own data check) and removes it again.
+    // references, each type's own data check) and what its instances do (a missing template, a
+    // cycle, a change to an object the template lacks), and removes it again.
     void Check(Scene& scene, DataReport& report) const;
 
 private:
