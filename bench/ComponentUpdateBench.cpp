@@ -1,6 +1,7 @@
 // One engine frame of a scene full of components that do nothing in Update: the cost of the
 // frame's walks themselves. In steady state a frame must allocate nothing.
-#include "AllocationCounter.h"
+#include "AllocationReport.h"
+#include "support/AllocationCounter.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-using game::AllocationCounter;
+using game::AllocationReport;
 
 // Enough frames for every Start to have run and every list of the frame to have reached its size.
 constexpr int WARM_UP_FRAMES = 10;
@@ -32,11 +33,11 @@ void BM_FrameOfIdleComponents(benchmark::State& state) {
 
     const auto before = AllocationCounter::Count();
     for (auto _ : state) engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::ALLOCATION_FREE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
 }
 // 0 is the frame's fixed cost: the clock, the physics step bookkeeping and empty walks.
 BENCHMARK(BM_FrameOfIdleComponents)->ArgName("components")->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return AllocationCounter::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return AllocationReport::RunBenchmarks(argc, argv); }

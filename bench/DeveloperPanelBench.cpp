@@ -2,7 +2,8 @@
 // component of six settings): headless Dear ImGui, no renderer. Measured with the level open and
 // its animals closed (300 names listed) and with every animal and component open too (every
 // setting visited, most of them scrolled out of view). In steady state a frame must allocate nothing.
-#include "AllocationCounter.h"
+#include "AllocationReport.h"
+#include "support/AllocationCounter.h"
 
 #include "platform/app/DeveloperPanel.h"
 #include "platform/core/GameObject.h"
@@ -45,7 +46,7 @@ REGISTER_COMPONENT(Animal);
 
 namespace {
 
-using game::AllocationCounter;
+using game::AllocationReport;
 
 constexpr int ANIMALS = 300;
 constexpr int WARM_UP_FRAMES = 10;
@@ -94,11 +95,11 @@ void BM_DeveloperPanelFrame(benchmark::State& state) {
 
     const auto before = AllocationCounter::Count();
     for (auto _ : state) frame();
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::ALLOCATION_FREE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
     ImGui::DestroyContext(context);
 }
 BENCHMARK(BM_DeveloperPanelFrame)->ArgName("open")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return AllocationCounter::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return AllocationReport::RunBenchmarks(argc, argv); }

@@ -1,7 +1,8 @@
 // One engine frame of a scene of spinning, scrolling objects (a level's animals tumbling, its
 // conveyors moving): the per-object cost of the rotator and the texture offsetter. In steady
 // state a frame must allocate nothing.
-#include "AllocationCounter.h"
+#include "AllocationReport.h"
+#include "support/AllocationCounter.h"
 
 #include "core/D_Rotator.h"
 #include "platform/core/GameObject.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-using game::AllocationCounter;
+using game::AllocationReport;
 
 constexpr int WARM_UP_FRAMES = 10;
 
@@ -40,10 +41,10 @@ void BM_FrameOfEffects(benchmark::State& state) {
 
     const auto before = AllocationCounter::Count();
     for (auto _ : state) engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::ALLOCATION_FREE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
 }
 BENCHMARK(BM_FrameOfEffects)->ArgName("objects")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return AllocationCounter::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return AllocationReport::RunBenchmarks(argc, argv); }

@@ -1,7 +1,8 @@
 // The event bus: raising an event to one and to eight listeners, plain ones and components whose
 // handle is checked before every call (it must allocate nothing), and registering and removing a
 // listener (which copies the list, and so may allocate).
-#include "AllocationCounter.h"
+#include "AllocationReport.h"
+#include "support/AllocationCounter.h"
 
 #include "core/events/EventController.h"
 #include "platform/core/GameObject.h"
@@ -20,7 +21,7 @@ using D_Framework::Events::EventController;
 using D_Framework::Events::EventPayload;
 using D_Framework::Events::LevelProgressChangedData;
 using D_Framework::Events::ObservedEventType;
-using game::AllocationCounter;
+using game::AllocationReport;
 
 constexpr int WARM_UP_EVENTS = 16;
 constexpr int BYSTANDER_COUNT = 4;  // other listeners on the list a listener joins and leaves
@@ -76,7 +77,7 @@ void BM_TriggerLevelProgressChanged(benchmark::State& state) {
         EventController::TriggerEvent(ObservedEventType::LevelProgressChanged,
                                       LevelProgressChangedData{++progress, 100});
     }
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::ALLOCATION_FREE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
     for (const auto& listener : listeners) benchmark::DoNotOptimize(listener.seen);
 }
 BENCHMARK(BM_TriggerLevelProgressChanged)->ArgName("listeners")->Arg(1)->Arg(8);
@@ -93,7 +94,7 @@ void BM_TriggerInputCommencing(benchmark::State& state) {
         x += 0.25f;
         EventController::TriggerEvent(ObservedEventType::InputCommencing, platform::Vec2{x, 1.0f});
     }
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::ALLOCATION_FREE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
     for (const auto& listener : listeners) benchmark::DoNotOptimize(listener.seen);
 }
 BENCHMARK(BM_TriggerInputCommencing)->ArgName("listeners")->Arg(1)->Arg(8);
@@ -115,7 +116,7 @@ void BM_TriggerInputCommencingToComponents(benchmark::State& state) {
         x += 0.25f;
         EventController::TriggerEvent(ObservedEventType::InputCommencing, platform::Vec2{x, 1.0f});
     }
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::ALLOCATION_FREE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
     for (const auto* listener : listeners) benchmark::DoNotOptimize(listener->seen);
 }
 BENCHMARK(BM_TriggerInputCommencingToComponents)->ArgName("listeners")->Arg(1)->Arg(8);
@@ -132,10 +133,10 @@ void BM_AddThenRemoveListener(benchmark::State& state) {
         EventController::AddListener(ObservedEventType::LevelProgressChanged, joining.handler);
         EventController::RemoveListener(ObservedEventType::LevelProgressChanged, joining.handler);
     }
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::MAY_ALLOCATE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::MAY_ALLOCATE);
 }
 BENCHMARK(BM_AddThenRemoveListener);
 
 }  // namespace
 
-int main(int argc, char** argv) { return AllocationCounter::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return AllocationReport::RunBenchmarks(argc, argv); }

@@ -3,7 +3,8 @@
 // that contacts begin and end all the time. With roaming on, every animal moves a little each
 // step, as their roaming tweens move them; with it off they stand still and the step only has to
 // notice that. In steady state a step must allocate nothing.
-#include "AllocationCounter.h"
+#include "AllocationReport.h"
+#include "support/AllocationCounter.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-using game::AllocationCounter;
+using game::AllocationReport;
 using platform::Vec3;
 
 constexpr int COLUMNS = 40;
@@ -100,7 +101,7 @@ void BM_PhysicsStepOfAHerd(benchmark::State& state) {
     const auto before = AllocationCounter::Count();
     const std::int64_t entersBefore = level.counter->enters;
     for (auto _ : state) level.Step(roaming);
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::ALLOCATION_FREE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
     const std::int64_t caught = level.counter->enters - entersBefore;
     state.counters["catches_per_step"] =
         benchmark::Counter(static_cast<double>(caught) / static_cast<double>(state.iterations()));
@@ -114,4 +115,4 @@ BENCHMARK(BM_PhysicsStepOfAHerd)
 
 }  // namespace
 
-int main(int argc, char** argv) { return AllocationCounter::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return AllocationReport::RunBenchmarks(argc, argv); }

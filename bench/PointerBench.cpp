@@ -1,7 +1,8 @@
 // One frame of pointer routing over a canvas of 200 elements: a press (the walk that finds the
 // topmost element under the pointer), a drag to the pressed element and a release with its
 // click check (a second walk). In steady state a frame must allocate nothing.
-#include "AllocationCounter.h"
+#include "AllocationReport.h"
+#include "support/AllocationCounter.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-using game::AllocationCounter;
+using game::AllocationReport;
 
 constexpr int WARM_UP_FRAMES = 10;
 constexpr int COLUMNS = 10;
@@ -67,11 +68,11 @@ void BM_PointerFrameOver200Elements(benchmark::State& state) {
 
     const auto before = AllocationCounter::Count();
     for (auto _ : state) frame();
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::ALLOCATION_FREE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
     if (counter.clicks == 0) state.SkipWithError("the presses never reached a button");
 }
 BENCHMARK(BM_PointerFrameOver200Elements)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return AllocationCounter::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return AllocationReport::RunBenchmarks(argc, argv); }

@@ -1,7 +1,8 @@
 // Handing out a cash block from a pool of 100 and giving it back: with the pool all free (the
 // first candidate is free) and with 99 blocks in use (the scan goes all the way round to the one
 // free block). A hand-out must allocate nothing.
-#include "AllocationCounter.h"
+#include "AllocationReport.h"
+#include "support/AllocationCounter.h"
 
 #include "core/pools/PoolController.h"
 #include "platform/core/DataReport.h"
@@ -24,7 +25,7 @@ namespace {
 
 using D_Framework::PoolController;
 using D_Framework::PooledObjectType;
-using game::AllocationCounter;
+using game::AllocationReport;
 
 constexpr std::int32_t POOL_SIZE = 100;
 
@@ -76,10 +77,10 @@ void BM_HandOutCashBlock(benchmark::State& state) {
         }
         element->SetActive(false);
     }
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::ALLOCATION_FREE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
 }
 BENCHMARK(BM_HandOutCashBlock)->ArgName("inUse")->Arg(0)->Arg(POOL_SIZE - 1);
 
 }  // namespace
 
-int main(int argc, char** argv) { return AllocationCounter::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return AllocationReport::RunBenchmarks(argc, argv); }

@@ -5,7 +5,8 @@
 // instancing keeps them to a handful however many animals there are.
 //
 // The allocation count covers the whole process, the OpenGL driver's own allocations included.
-#include "AllocationCounter.h"
+#include "AllocationReport.h"
+#include "support/AllocationCounter.h"
 
 #include "platform/app/GlWindow.h"
 #include "platform/core/GameObject.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-using game::AllocationCounter;
+using game::AllocationReport;
 using namespace platform;
 
 constexpr int ANIMALS = 300;
@@ -110,7 +111,7 @@ void BM_RenderedFrameOfAHerd(benchmark::State& state) {
     for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
     const auto before = AllocationCounter::Count();
     for (auto _ : state) frame();
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::MAY_ALLOCATE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::MAY_ALLOCATE);
     const RenderStats& stats = renderer.LastFrameStats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["meshes"] = stats.meshes;
@@ -121,4 +122,4 @@ BENCHMARK(BM_RenderedFrameOfAHerd)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return AllocationCounter::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return AllocationReport::RunBenchmarks(argc, argv); }

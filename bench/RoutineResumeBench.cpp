@@ -2,7 +2,8 @@
 // scheduler's passes and of resuming the coroutines. And one in which every routine sleeps
 // through the frame (a long WaitForSeconds, as most of the game's routines do most of the time):
 // the cost of the passes alone. In steady state a frame must allocate nothing.
-#include "AllocationCounter.h"
+#include "AllocationReport.h"
+#include "support/AllocationCounter.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-using game::AllocationCounter;
+using game::AllocationReport;
 
 constexpr int WARM_UP_FRAMES = 10;
 constexpr float LONGER_THAN_ANY_RUN = 1.0e6f;  // seconds
@@ -49,7 +50,7 @@ void BM_FrameOfWaitingRoutines(benchmark::State& state) {
     for (auto _ : state) engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
     const std::int64_t resumed = resumes - resumesBefore;
     const std::int64_t expected = count * static_cast<std::int64_t>(state.iterations());
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::ALLOCATION_FREE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
     if (resumed != expected) {
         const std::string message =
             "routines resumed " + std::to_string(resumed) + " times, expected " + std::to_string(expected);
@@ -66,10 +67,10 @@ void BM_FrameOfSleepingRoutines(benchmark::State& state) {
 
     const auto before = AllocationCounter::Count();
     for (auto _ : state) engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::ALLOCATION_FREE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
 }
 BENCHMARK(BM_FrameOfSleepingRoutines)->ArgName("routines")->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return AllocationCounter::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return AllocationReport::RunBenchmarks(argc, argv); }

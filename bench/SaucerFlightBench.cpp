@@ -2,7 +2,8 @@
 // and swept round so that the saucer flies in circles (turning, moving through its rigid body,
 // its beam's trigger volume following), the fill areas' rings written, the walls and areas in the
 // physics world. In steady state a frame must allocate nothing.
-#include "AllocationCounter.h"
+#include "AllocationReport.h"
+#include "support/AllocationCounter.h"
 
 #include "platform/core/DataReport.h"
 #include "platform/core/Time.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-using game::AllocationCounter;
+using game::AllocationReport;
 using platform::Vec2;
 
 constexpr int WARM_UP_FRAMES = 240;
@@ -51,11 +52,11 @@ void BM_FrameOfTheFlyingSaucer(benchmark::State& state) {
     const platform::Vec3 start = saucer.Position();
     const auto before = AllocationCounter::Count();
     for (auto _ : state) frame();
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::ALLOCATION_FREE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
     if (state.iterations() > 10 && saucer.Position() == start) state.SkipWithError("the saucer did not fly");
 }
 BENCHMARK(BM_FrameOfTheFlyingSaucer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return AllocationCounter::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return AllocationReport::RunBenchmarks(argc, argv); }

@@ -1,7 +1,8 @@
 // One engine frame with many running tweens: moves, and Catmull-Rom path moves. The frame's cost
 // beyond the empty frame is the tween manager's advance. In steady state a frame must allocate
 // nothing.
-#include "AllocationCounter.h"
+#include "AllocationReport.h"
+#include "support/AllocationCounter.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-using game::AllocationCounter;
+using game::AllocationReport;
 
 // Enough frames for every tween to have taken its start values (and built its path).
 constexpr int WARM_UP_FRAMES = 10;
@@ -41,7 +42,7 @@ void RunFrames(benchmark::State& state, const StartTween& start) {
 
     const auto before = AllocationCounter::Count();
     for (auto _ : state) engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::ALLOCATION_FREE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
 
     // A manager that skipped its tweens would look fast: every one must still run and move.
     const platform::Vec3 was = movers.back()->LocalPosition();
@@ -69,4 +70,4 @@ BENCHMARK(BM_FrameOfPathTweens)->ArgName("tweens")->Arg(10000)->Unit(benchmark::
 
 }  // namespace
 
-int main(int argc, char** argv) { return AllocationCounter::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return AllocationReport::RunBenchmarks(argc, argv); }

@@ -1,19 +1,14 @@
-#include "AllocationCounter.h"
-
-#include <benchmark/benchmark.h>
+#include "support/AllocationCounter.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <string>
 
 namespace {
 
-// Relaxed atomics: a benchmark only compares counts taken on its own thread, but helper threads
-// of the libraries must not make the count a data race.
+// Relaxed atomics: a count is only compared with counts taken on its own thread, but helper
+// threads of the libraries must not make the count a data race.
 std::atomic<std::uint64_t> allocations{0};
-std::atomic<int> failedChecks{0};
 
 void* TryAllocate(std::size_t size, std::size_t alignment) {
     if (size == 0) size = 1;  // every successful new returns a distinct pointer
@@ -83,32 +78,4 @@ void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { R
 void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept { Release(memory); }
 void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept { Release(memory); }
 
-namespace game {
-
 std::uint64_t AllocationCounter::Count() { return allocations.load(std::memory_order_relaxed); }
-
-void AllocationCounter::ReportPerIteration(benchmark::State& state, std::uint64_t countBefore, SteadyState expected) {
-    // Read first: filling in the counter below allocates.
-    const std::uint64_t made = Count() - countBefore;
-    state.counters["allocs_per_iter"] =
-        benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
-    if (expected == SteadyState::ALLOCATION_FREE && made > 0) {
-        failedChecks.fetch_add(1, std::memory_order_relaxed);
-        const std::string message = "the steady state allocated: " + std::to_string(made) + " allocations in " +
-                                    std::to_string(state.iterations()) + " iterations";
-        state.SkipWithError(message.c_str());
-    }
-}
-
-int AllocationCounter::RunBenchmarks(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const int failed = failedChecks.load(std::memory_order_relaxed);
-    if (failed > 0)
-        std::fprintf(stderr, "%d benchmark(s) allocated in a steady state that must not allocate\n", failed);
-    return failed > 0 ? 1 : 0;
-}
-
-}  // namespace game
