@@ -1,5 +1,6 @@
 #include "app/GameData.h"
 
+#include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 
 namespace game {
@@ -13,6 +14,12 @@ std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path
     platform::Engine scratch;
     library->CheckTemplates(scratch.GetScene(), report);
     return library;
+}
+
+void LoadMainScene(const platform::AssetLibrary& library, platform::Engine& engine, std::optional<std::uint32_t> seed) {
+    // After the engine (which restores the default seed) and before anything of the scene draws.
+    if (seed) platform::Random::Seed(*seed);
+    library.Get<platform::SceneTemplate>(MAIN_SCENE_FILE)->LoadInto(engine.GetScene());
 }
 
 }  // namespace game

@@ -6,8 +6,14 @@
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneTemplate.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+
+namespace platform {
+class Engine;
+}
 
 namespace game {
 
@@ -16,5 +22,10 @@ inline constexpr const char* MAIN_SCENE_FILE = "main.json";
 // Reads the folder and checks it as the game would use it: every template and scene is built
 // once, without running the game, in an engine of its own. Call it while no other engine runs.
 std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path& folder, platform::DataReport& report);
+
+// Builds the main scene of checked data into a new engine, its global random source seeded with
+// `seed` if given (else the engine's default seed): the start of every run, before its first frame.
+void LoadMainScene(const platform::AssetLibrary& library, platform::Engine& engine,
+                   std::optional<std::uint32_t> seed = std::nullopt);
 
 }  // namespace game

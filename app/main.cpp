@@ -10,7 +10,6 @@
 #include "platform/app/WindowRunner.h"
 #include "platform/core/DeveloperCommands.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 
 #include <atomic>
@@ -60,9 +59,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, RequestStop);
 
     platform::Engine engine{platform::OpenPreferencesFile(options.prefs.value_or(platform::DefaultPreferencesPath()))};
-    // After the engine (which restores the default seed) and before anything of the scene draws.
-    if (options.seed) platform::Random::Seed(*options.seed);
-    library->Get<platform::SceneTemplate>(game::MAIN_SCENE_FILE)->LoadInto(engine.GetScene());
+    game::LoadMainScene(*library, engine, options.seed);
 
     // Developer commands run once start-up is over, that is after the first frame.
     const auto runCommands = [&options] {
