@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,13 +21,21 @@ struct LogLine {
 namespace Log {
 void Write(LogLevel level, std::string_view text);
 
+// Lines are formatted on the stack, so writing an ordinary line (up to the buffer's inline size)
+// allocates nothing; only longer ones reach the heap.
+template <class... Args>
+void WriteFormatted(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), format, std::forward<Args>(args)...);
+    Write(level, std::string_view(line.data(), line.size()));
+}
 template <class... Args>
 void Info(fmt::format_string<Args...> format, Args&&... args) {
-    Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
+    WriteFormatted(LogLevel::Info, format, std::forward<Args>(args)...);
 }
 template <class... Args>
 void Error(fmt::format_string<Args...> format, Args&&... args) {
-    Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
+    WriteFormatted(LogLevel::Error, format, std::forward<Args>(args)...);
 }
 // Silences the console (the captured lines still arrive); for tests and quiet tools.
 void SetConsoleEnabled(bool enabled);

@@ -19,7 +19,9 @@
 #pragma once
 
 #include "platform/routine/Coroutine.h"
+#include "platform/routine/RoutineFrames.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -60,14 +62,18 @@ public:
     };
 
     struct promise_type {
-        detail::RoutineTask* task = nullptr;       // the started routine this frame belongs to
-        coro::coroutine_handle<> parent;           // the routine awaiting this one, if nested
+        detail::RoutineTask* task = nullptr;  // the started routine this frame belongs to
+        coro::coroutine_handle<> parent;      // the routine awaiting this one, if nested
 
         Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { throw; }
+
+        // Routines start all through play; their frames are reused rather than allocated anew.
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
     };
 
     Routine() = default;  // empty: starting it does nothing
