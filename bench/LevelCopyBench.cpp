@@ -1,7 +1,8 @@
 // Copying a level template, as the game does when it creates the next level during play: the
 // shipped first farm, its instances of the farm, wall and fill-area templates built, every
 // setting read, its creation steps run; and destroyed again. Reports the allocations it takes.
-#include "AllocationCounter.h"
+#include "AllocationReport.h"
+#include "support/AllocationCounter.h"
 
 #include "platform/core/DataReport.h"
 #include "platform/core/Scene.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-using game::AllocationCounter;
+using game::AllocationReport;
 
 constexpr platform::Vec3 LEVEL_PLACE{0, 0, 20};  // one level step along z, away from the first level
 
@@ -34,10 +35,10 @@ void BM_CopyLevelTemplate(benchmark::State& state) {
         scene.Destroy(level->Instantiate(scene, LEVEL_PLACE));
         scene.FlushDestroyed();
     }
-    AllocationCounter::ReportPerIteration(state, before, AllocationCounter::SteadyState::MAY_ALLOCATE);
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::MAY_ALLOCATE);
 }
 BENCHMARK(BM_CopyLevelTemplate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return AllocationCounter::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return AllocationReport::RunBenchmarks(argc, argv); }
