@@ -15,6 +15,7 @@
 #include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -101,11 +102,13 @@ void BM_RenderedFrameOfAHerd(benchmark::State& state) {
     const GlWindow window(GlWindow::Kind::Offscreen, {540, 960}, "bench");
     Engine engine;
     BuildLevel(engine);
+    DrawList list;
     GlRenderer renderer;
     const GlFramebuffer target(engine.GetScreen().width, engine.GetScreen().height);
     const auto frame = [&] {
         target.Bind();
-        renderer.Render(engine, target.Width(), target.Height());
+        engine.BuildDrawList(list);
+        renderer.Render(list, target.Width(), target.Height());
         glFinish();  // the software renderer draws in threads of its own: wait for the picture
     };
     for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();

@@ -4,6 +4,7 @@
 #include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/render/DrawList.h"
 
 #include <fmt/format.h>
 
@@ -23,7 +24,8 @@ public:
     void RenderFrame(Engine& engine) override {
         if (engine.GetTime().frameCount != frame_) return;
         target_.Bind();
-        renderer_.Render(engine, target_.Width(), target_.Height());
+        engine.BuildDrawList(list_);
+        renderer_.Render(list_, target_.Width(), target_.Height());
         picture_ = target_.Read();
     }
     std::optional<Picture>& Captured() { return picture_; }
@@ -31,6 +33,7 @@ public:
 private:
     std::int64_t frame_;
     GlFramebuffer target_;
+    DrawList list_;
     GlRenderer renderer_;
     std::optional<Picture> picture_;
 };

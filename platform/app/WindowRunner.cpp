@@ -4,6 +4,7 @@
 #include "platform/app/SdlRumble.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/render/DrawList.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -26,7 +27,8 @@ public:
     void RenderFrame(Engine& engine) override {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         const WindowSize size = window_.DrawableSize();
-        renderer_.Render(engine, size.width, size.height);
+        engine.BuildDrawList(list_);
+        renderer_.Render(list_, size.width, size.height);
         if (overlay_ && overlayShown) overlay_->Draw(engine);
         window_.Swap();
     }
@@ -34,6 +36,7 @@ public:
 private:
     GlWindow& window_;
     WindowOverlay* overlay_;
+    DrawList list_;
     GlRenderer renderer_;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/engine/Engine.h"
 
 #include "platform/core/ClassState.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/WorldDrawList.h"
+#include "platform/ui/CanvasDrawList.h"
 
 #include <algorithm>
 
@@ -64,6 +67,12 @@ void Engine::RunFrame(float deltaTime) {
 
     // 10. Last, so that everything above could still reach what was destroyed this frame.
     scene_.FlushDestroyed();
+}
+
+void Engine::BuildDrawList(DrawList& list) {
+    list.Clear();
+    CollectWorld(scene_, list);
+    CollectCanvases(input_.Router().SortedRootCanvases(), list);
 }
 
 void Engine::RunFixedSteps() {

@@ -19,6 +19,8 @@
 
 namespace platform {
 
+struct DrawList;
+
 class Engine {
 public:
     // Without a store the engine keeps preferences in memory.
@@ -44,6 +46,10 @@ public:
     // What draws the frame at its rendering step; null (the default) draws nothing. The front
     // end owns it and takes it back (sets null) before destroying it.
     void SetFrameRenderer(FrameRenderer* renderer) { frameRenderer_ = renderer; }
+
+    // Refills `list` with the scene as it stands: the world seen by the main camera, then the
+    // canvases, bottom first. A front end calls it when it draws (step 8 of the frame).
+    void BuildDrawList(DrawList& list);
 
     // Runs one frame of the given length in seconds (headless runs pass Time::HEADLESS_DELTA_TIME).
     void RunFrame(float deltaTime);

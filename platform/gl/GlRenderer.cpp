@@ -1,49 +1,27 @@
 #include "platform/gl/GlRenderer.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
-#include "platform/core/Transform.h"
-#include "platform/engine/Engine.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlShaders.h"
 #include "platform/gl/TextCache.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
+#include "platform/render/DrawBatches.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ProceduralTexture.h"
 #include "platform/render/RenderAssets.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/TextLabel.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <utility>
+#include <span>
 #include <vector>
 
 namespace platform {
 namespace {
 
-// Blob shadows: where the ground is, how much larger than the object's footprint, and how they
-// shrink and fade as the object rises.
-// NOTE: the ground is taken as the plane y = 0, which every level lies on; nothing is ray cast.
-constexpr float GROUND_HEIGHT = 0.0f;
-constexpr float SHADOW_LIFT = 0.02f;
-constexpr float SHADOW_SPREAD = 1.15f;
-constexpr float SHADOW_ALPHA = 0.38f;
-constexpr float SHADOW_SHRINK_PER_METRE = 0.1f;
-constexpr float SHADOW_FADE_PER_METRE = 0.2f;
-constexpr ColorRGBA SHADOW_COLOR{0.12f, 0.14f, 0.25f, 1};
 // Fog starts this far from the camera and is as thick as it gets at the second distance.
 constexpr Vec2 FOG_RANGE{45, 110};
 
@@ -67,38 +45,31 @@ struct IndexRange {
     GLsizei count = 0;
 };
 
-// A stretch of the instance list drawn with one call.
-struct Batch {
-    std::size_t mesh = 0;  // a MeshShape, or QUAD
-    GLuint texture = 0;
-    std::size_t firstInstance = 0;
-    std::size_t count = 0;
-};
-
-// Orders solid meshes so that equal shapes and textures sit together.
-struct SortKey {
-    std::uint64_t key = 0;
-    std::size_t instance = 0;
-};
-
 Vec4 ToVec4(ColorRGBA c) { return {c.r, c.g, c.b, c.a}; }
 Vec3 ToVec3(ColorRGBA c) { return {c.r, c.g, c.b}; }
-// A canvas element's colour under the alpha of the canvas groups above it.
-Vec4 Faded(ColorRGBA c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
-// The sprite quad (x-y) laid flat in the object's x-z plane, size.x along x and size.y along z.
-Mat4 GroundQuad(Vec2 size) {
-    Mat4 m{0};
-    m[0] = Vec4{size.x, 0, 0, 0};
-    m[1] = Vec4{0, 0, size.y, 0};
-    m[2] = Vec4{0, 1, 0, 0};
-    m[3] = Vec4{0, 0, 0, 1};
-    return m;
+Instance MeshInstance(const MeshItem& mesh) {
+    return {mesh.model, ToVec4(mesh.color), Vec4{mesh.textureOffset, mesh.textureScale},
+            Vec4{mesh.lit ? 0 : 1, 0, 0, 0}};
 }
 
-const Material& FirstMaterial(const Renderer& renderer) {
-    static const Material DEFAULT_MATERIAL;
-    return renderer.materials.empty() ? DEFAULT_MATERIAL : renderer.materials.front();
+Instance SpriteInstance(const SpriteItem& sprite) {
+    const float kind =
+        sprite.fillRing ? static_cast<float>(shaders::SPRITE_KIND_FILL_RING) : static_cast<float>(sprite.shape);
+    return {sprite.model, ToVec4(sprite.color), Vec4{kind, sprite.size.x, sprite.size.y, sprite.emptyArc}, Vec4{0}};
+}
+
+// A quad over the rectangle `min`, `size` of the canvas item's own space. The sprite shader
+// measures the shape's edges in pixels.
+Instance CanvasInstance(const CanvasItem& item, Vec2 min, Vec2 size, SpriteShape shape, Vec4 fill) {
+    const Vec2 centre = item.ToPixels(min + size * 0.5f);
+    const Vec2 extent = size * item.PixelScale();
+    const Vec2 pixels = glm::abs(size * item.scale) * item.scaleFactor;
+    Mat4 model{1};
+    model[0].x = extent.x;
+    model[1].y = extent.y;
+    model[3] = Vec4{centre, 0, 1};
+    return {model, ToVec4(item.color), Vec4{static_cast<float>(shape), pixels.x, pixels.y, 0}, fill};
 }
 
 // See-through drawing: colour blended by its alpha over what is drawn, and no depth written, so
@@ -108,8 +79,6 @@ void EnableBlending() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
 }
-
-bool Drawable(const GameObject& object) { return object.ActiveInHierarchy() && !object.IsDestroyPending(); }
 
 }  // namespace
 
@@ -124,70 +93,46 @@ struct GlRenderer::Backend {
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;  // instances the buffer holds
     std::array<IndexRange, SHAPE_COUNT + 1> ranges{};
-    GLuint whiteTexture = 0;
-    std::vector<std::pair<std::string, GLuint>> textures;  // procedural ones, made when first used
+    // By TEXTURE_NAMES: the first a white pixel (no texture), the procedural ones made when
+    // first used.
+    std::array<GLuint, TEXTURE_NAMES.size()> textures{};
 
-    // Rebuilt every frame, their storage kept.
+    // Planned every frame, their storage kept: the batches, an instance for each of their
+    // items and the texture each binds.
+    DrawBatches batches;
     std::vector<Instance> instances;
-    std::vector<Instance> solid;
-    std::vector<SortKey> solidOrder;
-    std::vector<Batch> batches;
-    struct Blended {
-        float depth;
-        std::size_t order;  // ties keep the scene's order
-        Instance instance;
-        std::size_t mesh;
-        GLuint texture;
-    };
-    std::vector<Blended> blended;  // see-through meshes, drawn back to front
-    std::vector<Instance> groundSprites;
-    // Where the world's batches end: solid meshes, then see-through ones, then ground sprites.
-    std::size_t solidBatchesEnd = 0;
-    std::size_t blendedBatchesEnd = 0;
-    std::size_t worldBatchesEnd = 0;
+    std::vector<GLuint> batchTextures;
     RenderStats stats;
 
     Backend();
     ~Backend();
     void BuildGeometry();
-    GLuint Texture(const std::string& name);
+    GLuint Texture(std::size_t index);
 
-    void Render(Engine& engine, int width, int height);
-    void CollectWorld(const Scene& scene, const Camera& camera);
-    void AddMesh(const MeshRenderer& renderer, const Camera& camera);
-    void AddShadow(const MeshRenderer& renderer);
-    void AddSprite(const SpriteRenderer& renderer);
-    void CollectCanvases(Engine& engine);
-    void CollectElement(const Transform& transform, const Canvas& root, float scaleFactor,
-                        const RectLayout& parentLayout, const CanvasGroup::State& parentGroups);
-    void AddImage(const Image& image, const RectLayout& layout, float scaleFactor, float alpha);
-    void AddText(const TextLabel& label, const RectLayout& layout, float scaleFactor, float alpha);
-    void AddCanvasQuad(const RectLayout& layout, const Rect& local, float scaleFactor, Vec4 color, Vec4 shape,
-                       Vec4 fill, GLuint texture);
-
-    void Append(const Instance& instance, std::size_t mesh, GLuint texture, std::size_t runStart);
+    void Render(const DrawList& list, int width, int height);
+    void CollectInstances(const DrawList& list);
+    GLuint AddCanvasInstance(const CanvasItem& item);
 
     void Upload();
     void PointInstances(std::size_t firstInstance);
-    void Draw(const Batch& batch);
-    void DrawSky(const Camera* camera);
-    void DrawWorld(const Camera& camera, const Light::Settings& light);
-    void DrawCanvases(int width, int height);
+    std::size_t Draw(const DrawList& list, std::size_t next, DrawPass pass);
+    void DrawSky(const DrawList& list);
+    void DrawWorld(const DrawList& list, std::size_t& next);
+    void DrawCanvases(const DrawList& list, int width, int height, std::size_t next);
 };
 
 GlRenderer::Backend::Backend() {
     BuildGeometry();
     const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glGenTextures(1, &textures[0]);
+    glBindTexture(GL_TEXTURE_2D, textures[0]);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 GlRenderer::Backend::~Backend() {
-    for (auto& [name, texture] : textures) glDeleteTextures(1, &texture);
-    glDeleteTextures(1, &whiteTexture);
+    glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());  // skips the 0s
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteBuffers(1, &indexBuffer);
     glDeleteBuffers(1, &vertexBuffer);
@@ -235,13 +180,12 @@ void GlRenderer::Backend::BuildGeometry() {
     glBindVertexArray(0);
 }
 
-GLuint GlRenderer::Backend::Texture(const std::string& name) {
-    if (name.empty()) return whiteTexture;
-    for (const auto& [known, texture] : textures)
-        if (known == name) return texture;
-    const auto image = BuildTexture(name);
-    if (!image) return whiteTexture;  // the data check reports unknown names
-    GLuint texture = 0;
+GLuint GlRenderer::Backend::Texture(std::size_t index) {
+    if (index >= textures.size()) return textures[0];
+    if (textures[index] != 0) return textures[index];
+    const auto image = BuildTexture(TEXTURE_NAMES[index]);
+    if (!image) return textures[0];
+    GLuint& texture = textures[index];
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -251,15 +195,15 @@ GLuint GlRenderer::Backend::Texture(const std::string& name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    textures.emplace_back(name, texture);
     return texture;
 }
 
-void GlRenderer::Backend::Render(Engine& engine, int width, int height) {
+void GlRenderer::Backend::Render(const DrawList& list, int width, int height) {
     stats = {};
-    instances.clear();
-    batches.clear();
-    solidBatchesEnd = blendedBatchesEnd = worldBatchesEnd = 0;
+    stats.meshes = static_cast<int>(list.meshes.size());
+    stats.sprites = static_cast<int>(list.sprites.size());
+    batches.Plan(list);
+    CollectInstances(list);
 
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -269,13 +213,11 @@ void GlRenderer::Backend::Render(Engine& engine, int width, int height) {
     glBindVertexArray(vertexArray);
     glActiveTexture(GL_TEXTURE0);
 
-    const Camera* camera = Camera::Main(engine.GetScene());
-    if (camera) CollectWorld(engine.GetScene(), *camera);
-    CollectCanvases(engine);
     Upload();
-    DrawSky(camera);
-    if (camera) DrawWorld(*camera, Light::Of(engine.GetScene()));
-    DrawCanvases(width, height);
+    DrawSky(list);
+    std::size_t next = 0;
+    if (list.camera) DrawWorld(list, next);
+    DrawCanvases(list, width, height, next);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -283,177 +225,58 @@ void GlRenderer::Backend::Render(Engine& engine, int width, int height) {
     texts.EndFrame();
 }
 
-void GlRenderer::Backend::CollectWorld(const Scene& scene, const Camera& camera) {
-    solid.clear();
-    solidOrder.clear();
-    blended.clear();
-    groundSprites.clear();
-    for (const auto& object : scene.Objects()) {
-        if (!Drawable(*object)) continue;
-        for (const auto& component : object->Components()) {
-            if (!component->Enabled()) continue;
-            if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
-                AddMesh(*mesh, camera);
-                if (mesh->castShadow) AddShadow(*mesh);
-            } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
-                AddSprite(*sprite);
-            }
+// The instances in the batches' order, so that each batch's instances follow one another.
+void GlRenderer::Backend::CollectInstances(const DrawList& list) {
+    instances.clear();
+    batchTextures.clear();
+    for (const DrawBatch& batch : batches.Batches()) {
+        const std::span<const std::uint32_t> items = batches.Items(batch);
+        GLuint texture = textures[0];
+        switch (batch.pass) {
+            case DrawPass::Solid:
+            case DrawPass::SeeThrough:
+                texture = Texture(list.meshes[items.front()].texture);
+                for (const std::uint32_t item : items) instances.push_back(MeshInstance(list.meshes[item]));
+                break;
+            case DrawPass::Sprites:
+                for (const std::uint32_t item : items) instances.push_back(SpriteInstance(list.sprites[item]));
+                break;
+            case DrawPass::Canvas:
+                for (const std::uint32_t item : items)
+                    if (const GLuint own = AddCanvasInstance(list.canvas[item])) texture = own;
+                break;
         }
-    }
-
-    // Solid meshes by shape and texture, each run one instanced draw.
-    std::sort(solidOrder.begin(), solidOrder.end(), [](const SortKey& a, const SortKey& b) {
-        return a.key != b.key ? a.key < b.key : a.instance < b.instance;
-    });
-    for (const SortKey& entry : solidOrder)
-        Append(solid[entry.instance], static_cast<std::size_t>(entry.key >> 32),
-               static_cast<GLuint>(entry.key & 0xffffffffu), 0);
-    solidBatchesEnd = batches.size();
-
-    // See-through meshes from the farthest, joined into a batch only where neighbours agree.
-    std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-    });
-    for (const Blended& entry : blended) Append(entry.instance, entry.mesh, entry.texture, solidBatchesEnd);
-    blendedBatchesEnd = batches.size();
-
-    if (!groundSprites.empty()) {
-        batches.push_back({QUAD, whiteTexture, instances.size(), groundSprites.size()});
-        instances.insert(instances.end(), groundSprites.begin(), groundSprites.end());
-    }
-    worldBatchesEnd = batches.size();
-}
-
-void GlRenderer::Backend::AddMesh(const MeshRenderer& renderer, const Camera& camera) {
-    // A procedural mesh has one part: its first material draws it.
-    const Material& material = FirstMaterial(renderer);
-    const Mat4 model = renderer.GetTransform().LocalToWorldMatrix() * glm::translate(Mat4{1}, renderer.center) *
-                       glm::scale(Mat4{1}, renderer.size);
-    const bool unlit = FindShader(material.shader).value_or(ShaderKind::Lit) != ShaderKind::Lit;
-    const Instance instance{model, ToVec4(material.color), Vec4{material.mainTextureOffset, material.mainTextureScale},
-                            Vec4{unlit ? 1 : 0, 0, 0, 0}};
-    const auto shape = static_cast<std::size_t>(renderer.shape);
-    const GLuint texture = Texture(material.texture);
-    ++stats.meshes;
-    if (material.color.a < 1) {
-        const Vec3 centre{model[3]};
-        blended.push_back({camera.WorldToScreenPoint(centre).z, blended.size(), instance, shape, texture});
-        return;
-    }
-    solidOrder.push_back({(static_cast<std::uint64_t>(shape) << 32) | texture, solid.size()});
-    solid.push_back(instance);
-}
-
-void GlRenderer::Backend::AddShadow(const MeshRenderer& renderer) {
-    const Transform& transform = renderer.GetTransform();
-    const Vec3 centre = transform.TransformPoint(renderer.center);
-    const Vec3 extent = glm::abs(transform.LossyScale() * renderer.size);
-    const float height = std::max(centre.y - extent.y * 0.5f - GROUND_HEIGHT, 0.0f);
-    const float diameter = std::max(extent.x, extent.z) * SHADOW_SPREAD / (1 + SHADOW_SHRINK_PER_METRE * height);
-    const float alpha = SHADOW_ALPHA / (1 + SHADOW_FADE_PER_METRE * height);
-    const Mat4 model =
-        glm::translate(Mat4{1}, Vec3{centre.x, GROUND_HEIGHT + SHADOW_LIFT, centre.z}) * GroundQuad(Vec2{diameter});
-    groundSprites.push_back({model, Vec4{ToVec3(SHADOW_COLOR), alpha},
-                             Vec4{static_cast<float>(SpriteShape::SoftCircle), diameter, diameter, 0}, Vec4{0}});
-    ++stats.sprites;
-}
-
-void GlRenderer::Backend::AddSprite(const SpriteRenderer& renderer) {
-    const Material& material = FirstMaterial(renderer);
-    const bool ring = FindShader(material.shader) == ShaderKind::FillRing;
-    const float kind = ring ? static_cast<float>(shaders::SPRITE_KIND_FILL_RING)
-                            : static_cast<float>(FindSprite(renderer.sprite).value_or(SpriteShape::Rectangle));
-    const Vec3 scale = glm::abs(renderer.GetTransform().LossyScale());
-    const Vec2 size = renderer.size * Vec2{scale.x, scale.z};
-    groundSprites.push_back({renderer.GetTransform().LocalToWorldMatrix() * GroundQuad(renderer.size),
-                             ToVec4(material.color),
-                             Vec4{kind, size.x, size.y, material.GetFloat(FILL_RING_ARC_FLOAT, 360)}, Vec4{0}});
-    ++stats.sprites;
-}
-
-void GlRenderer::Backend::CollectCanvases(Engine& engine) {
-    for (const Canvas* root : engine.GetInput().Router().SortedRootCanvases()) {
-        const GameObject& object = root->GetGameObject();
-        const Transform* parent = object.GetTransform().Parent();
-        const CanvasGroup::State above = parent ? CanvasGroup::StateAt(parent->GetGameObject()) : CanvasGroup::State{};
-        CollectElement(object.GetTransform(), *root, root->ScaleFactor(),
-                       RectTransform::RootLayout(engine.GetScreen(), root), above);
+        batchTextures.push_back(texture);
     }
 }
 
-// Parents before children and earlier siblings before later ones: what comes later lies on top.
-void GlRenderer::Backend::CollectElement(const Transform& transform, const Canvas& root, float scaleFactor,
-                                         const RectLayout& parentLayout, const CanvasGroup::State& parentGroups) {
-    const GameObject& object = transform.GetGameObject();
-    if (!Drawable(object)) return;
-    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && !canvas->Enabled()) return;
-    const CanvasGroup::State groups = CanvasGroup::Combine(parentGroups, object.GetComponent<CanvasGroup>());
-    if (groups.alpha <= 0) return;
-    RectLayout layout = parentLayout;
-    if (&object != &root.GetGameObject())
-        if (const auto* rect = object.GetComponent<RectTransform>())
-            layout = RectTransform::ChildLayout(parentLayout, *rect);
-
-    for (const auto& component : object.Components()) {
-        if (!component->Enabled()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(component.get()))
-            AddImage(*image, layout, scaleFactor, groups.alpha);
-        else if (const auto* label = dynamic_cast<const TextLabel*>(component.get()))
-            AddText(*label, layout, scaleFactor, groups.alpha);
+// The texture a text's picture is in; 0 for an image, which samples none.
+GLuint GlRenderer::Backend::AddCanvasInstance(const CanvasItem& item) {
+    if (item.kind == CanvasItem::Kind::Image) {
+        instances.push_back(
+            CanvasInstance(item, item.rectMin, item.rectSize, item.sprite,
+                           Vec4{static_cast<float>(item.fillMethod), static_cast<float>(item.fillOrigin),
+                                item.fillClockwise ? 1 : 0, item.fillAmount}));
+        ++stats.canvasElements;
+        return 0;
     }
-    for (std::size_t i = 0; i < transform.ChildCount(); ++i)
-        CollectElement(*transform.GetChild(i), root, scaleFactor, layout, groups);
-}
-
-void GlRenderer::Backend::AddImage(const Image& image, const RectLayout& layout, float scaleFactor, float alpha) {
-    const Vec2 pixels = glm::abs(layout.rect.Size() * layout.scale) * scaleFactor;
-    const auto shape = static_cast<float>(FindSprite(image.sprite).value_or(SpriteShape::Rectangle));
-    AddCanvasQuad(layout, layout.rect, scaleFactor, Faded(image.Color(), alpha), Vec4{shape, pixels.x, pixels.y, 0},
-                  Vec4{static_cast<float>(image.fillMethod), static_cast<float>(image.fillOrigin),
-                       image.fillClockwise ? 1 : 0, image.FillAmount()},
-                  0);
-}
-
-void GlRenderer::Backend::AddText(const TextLabel& label, const RectLayout& layout, float scaleFactor, float alpha) {
-    const TextCache::Picture picture = texts.Get(label, static_cast<int>(std::lround(label.fontSize * scaleFactor)),
-                                                 static_cast<int>(std::lround(layout.rect.width * scaleFactor)));
-    if (picture.texture == 0) return;
+    const TextCache::Picture picture = texts.Get(item.text);
+    if (picture.texture == 0) {
+        // NOTE: a text SDL_ttf could not draw keeps its place in the batch as a quad of no size.
+        instances.push_back({Mat4{0}, Vec4{0}, Vec4{0}, Vec4{0}});
+        return 0;
+    }
     // The picture at one texel a pixel, aligned in the rectangle and centred on its height.
-    const Vec2 size = Vec2{static_cast<float>(picture.width), static_cast<float>(picture.height)} / scaleFactor;
-    const Rect& rect = layout.rect;
-    float x = rect.x + (rect.width - size.x) * 0.5f;
-    if (label.alignment == TextAlignment::Left) x = rect.x;
-    if (label.alignment == TextAlignment::Right) x = rect.x + rect.width - size.x;
-    const Vec2 pixels = glm::abs(size * layout.scale) * scaleFactor;
-    AddCanvasQuad(layout, Rect{x, rect.y + (rect.height - size.y) * 0.5f, size.x, size.y}, scaleFactor,
-                  Faded(label.Color(), alpha), Vec4{static_cast<float>(SpriteShape::Text), pixels.x, pixels.y, 0},
-                  Vec4{0}, picture.texture);
-}
-
-// `texture` 0: the quad samples no texture, so it joins whatever batch comes before it.
-void GlRenderer::Backend::AddCanvasQuad(const RectLayout& layout, const Rect& local, float scaleFactor, Vec4 color,
-                                        Vec4 shape, Vec4 fill, GLuint texture) {
-    if (local.width == 0 || local.height == 0 || layout.scale.x == 0 || layout.scale.y == 0 || color.a <= 0) return;
-    const Mat4 model = glm::scale(Mat4{1}, Vec3{scaleFactor, scaleFactor, 1}) *
-                       glm::translate(Mat4{1}, Vec3{layout.offset, 0}) * glm::scale(Mat4{1}, Vec3{layout.scale, 1}) *
-                       glm::translate(Mat4{1}, Vec3{local.Center(), 0}) *
-                       glm::scale(Mat4{1}, Vec3{local.width, local.height, 1});
-    const bool joins = batches.size() > worldBatchesEnd &&
-                       (texture == 0 || batches.back().texture == 0 || batches.back().texture == texture);
-    if (!joins) batches.push_back({QUAD, 0, instances.size(), 0});
-    if (texture != 0) batches.back().texture = texture;
-    instances.push_back({model, color, shape, fill});
-    ++batches.back().count;
+    const Vec2 size = Vec2{static_cast<float>(picture.width), static_cast<float>(picture.height)} / item.scaleFactor;
+    const Vec2 min = item.rectMin;
+    const Vec2 rect = item.rectSize;
+    float x = min.x + (rect.x - size.x) * 0.5f;
+    if (item.text.alignment == TextAlignment::Left) x = min.x;
+    if (item.text.alignment == TextAlignment::Right) x = min.x + rect.x - size.x;
+    instances.push_back(
+        CanvasInstance(item, Vec2{x, min.y + (rect.y - size.y) * 0.5f}, size, SpriteShape::Text, Vec4{0}));
     ++stats.canvasElements;
-}
-
-// The instance joins the last batch when that one draws the same mesh and texture and belongs to
-// the same run (the batches from `runStart` on); else it starts a batch.
-void GlRenderer::Backend::Append(const Instance& instance, std::size_t mesh, GLuint texture, std::size_t runStart) {
-    if (batches.size() == runStart || batches.back().mesh != mesh || batches.back().texture != texture)
-        batches.push_back({mesh, texture, instances.size(), 0});
-    instances.push_back(instance);
-    ++batches.back().count;
+    return picture.texture;
 }
 
 void GlRenderer::Backend::Upload() {
@@ -483,41 +306,48 @@ void GlRenderer::Backend::PointInstances(std::size_t firstInstance) {
                           reinterpret_cast<const void*>(base + offsetof(Instance, b)));
 }
 
-void GlRenderer::Backend::Draw(const Batch& batch) {
-    if (batch.count == 0) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    PointInstances(batch.firstInstance);
-    glBindTexture(GL_TEXTURE_2D, batch.texture != 0 ? batch.texture : whiteTexture);
-    const IndexRange& range = ranges[batch.mesh];
-    glDrawElementsInstanced(
-        GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)),
-        static_cast<GLsizei>(batch.count));
-    ++stats.drawCalls;
+// Draws the batches from `next` on while they are of the pass; returns where it stopped.
+std::size_t GlRenderer::Backend::Draw(const DrawList& list, std::size_t next, DrawPass pass) {
+    const std::span<const DrawBatch> all = batches.Batches();
+    for (; next < all.size() && all[next].pass == pass; ++next) {
+        const DrawBatch& batch = all[next];
+        const bool mesh = pass == DrawPass::Solid || pass == DrawPass::SeeThrough;
+        const IndexRange& range =
+            ranges[mesh ? static_cast<std::size_t>(list.meshes[batches.Items(batch).front()].shape) : QUAD];
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        PointInstances(batch.first);
+        glBindTexture(GL_TEXTURE_2D, batchTextures[next]);
+        glDrawElementsInstanced(
+            GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)),
+            static_cast<GLsizei>(batch.count));
+        ++stats.drawCalls;
+    }
+    return next;
 }
 
-void GlRenderer::Backend::DrawSky(const Camera* camera) {
+void GlRenderer::Backend::DrawSky(const DrawList& list) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     skyProgram.Use();
-    skyProgram.Set(skyProgram.Uniform("uTopColor"), ToVec3(camera ? camera->skyTopColor : Camera::DEFAULT_SKY_TOP));
-    skyProgram.Set(skyProgram.Uniform("uHorizonColor"),
-                   ToVec3(camera ? camera->skyHorizonColor : Camera::DEFAULT_SKY_HORIZON));
+    skyProgram.Set(skyProgram.Uniform("uTopColor"), ToVec3(list.skyTop));
+    skyProgram.Set(skyProgram.Uniform("uHorizonColor"), ToVec3(list.skyHorizon));
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
 }
 
-void GlRenderer::Backend::DrawWorld(const Camera& camera, const Light::Settings& light) {
-    const Mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+void GlRenderer::Backend::DrawWorld(const DrawList& list, std::size_t& next) {
+    const DrawCamera& camera = *list.camera;
+    const Mat4 viewProjection = camera.projection * camera.view;
     meshProgram.Use();
     meshProgram.Set(meshProgram.Uniform("uViewProjection"), viewProjection);
     meshProgram.Set(meshProgram.Uniform("uTexture"), 0);
-    meshProgram.Set(meshProgram.Uniform("uLightDirection"), light.direction);
-    meshProgram.Set(meshProgram.Uniform("uLightColor"), light.color);
-    meshProgram.Set(meshProgram.Uniform("uAmbient"), light.ambient);
-    meshProgram.Set(meshProgram.Uniform("uCameraPosition"), camera.GetTransform().Position());
-    meshProgram.Set(meshProgram.Uniform("uFogColor"), ToVec3(camera.skyHorizonColor));
+    meshProgram.Set(meshProgram.Uniform("uLightDirection"), list.light.direction);
+    meshProgram.Set(meshProgram.Uniform("uLightColor"), list.light.color);
+    meshProgram.Set(meshProgram.Uniform("uAmbient"), list.light.ambient);
+    meshProgram.Set(meshProgram.Uniform("uCameraPosition"), camera.position);
+    meshProgram.Set(meshProgram.Uniform("uFogColor"), ToVec3(list.skyHorizon));
     meshProgram.Set(meshProgram.Uniform("uFogRange"), FOG_RANGE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -526,10 +356,9 @@ void GlRenderer::Backend::DrawWorld(const Camera& camera, const Light::Settings&
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    std::size_t next = 0;
-    for (; next < solidBatchesEnd; ++next) Draw(batches[next]);
+    next = Draw(list, next, DrawPass::Solid);
     EnableBlending();
-    for (; next < blendedBatchesEnd; ++next) Draw(batches[next]);
+    next = Draw(list, next, DrawPass::SeeThrough);
 
     // Shadows and sprites lie on the ground: both sides show, nudged toward the camera so
     // that the ground under them does not flicker through.
@@ -539,12 +368,12 @@ void GlRenderer::Backend::DrawWorld(const Camera& camera, const Light::Settings&
     spriteProgram.Use();
     spriteProgram.Set(spriteProgram.Uniform("uViewProjection"), viewProjection);
     spriteProgram.Set(spriteProgram.Uniform("uTexture"), 0);
-    for (; next < worldBatchesEnd; ++next) Draw(batches[next]);
+    next = Draw(list, next, DrawPass::Sprites);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 // The canvases over everything; their quads' models are in pixels, origin bottom left.
-void GlRenderer::Backend::DrawCanvases(int width, int height) {
+void GlRenderer::Backend::DrawCanvases(const DrawList& list, int width, int height, std::size_t next) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     EnableBlending();
@@ -552,14 +381,14 @@ void GlRenderer::Backend::DrawCanvases(int width, int height) {
     spriteProgram.Set(spriteProgram.Uniform("uViewProjection"),
                       glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
     spriteProgram.Set(spriteProgram.Uniform("uTexture"), 0);
-    for (std::size_t i = worldBatchesEnd; i < batches.size(); ++i) Draw(batches[i]);
+    Draw(list, next, DrawPass::Canvas);
 }
 
 GlRenderer::GlRenderer() : backend_(std::make_unique<Backend>()) {}
 
 GlRenderer::~GlRenderer() = default;
 
-void GlRenderer::Render(Engine& engine, int width, int height) { backend_->Render(engine, width, height); }
+void GlRenderer::Render(const DrawList& list, int width, int height) { backend_->Render(list, width, height); }
 
 const RenderStats& GlRenderer::LastFrameStats() const { return backend_->stats; }
 

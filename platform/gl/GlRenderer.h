@@ -1,11 +1,11 @@
 // GlRenderer: the OpenGL 3.3 core backend (kept to what OpenGL ES 3.0 also has). It draws a
-// frame of the engine's scene into the bound framebuffer: the sky, the world seen by the main
-// camera (mesh renderers, blob shadows under the objects that cast one, sprite renderers and
-// fill rings) and then the canvases on top, bottom canvas first.
+// frame's draw list (DrawList.h) into the bound framebuffer: the sky, the world seen by the main
+// camera and then the canvases on top. It reads nothing of the scene; it keeps what the GPU
+// holds from frame to frame: the meshes, the textures and the pictures of the texts.
 //
-// Everything that repeats is drawn in instanced batches: one draw call for every shape and
-// texture among the solid meshes, and a few for the rest, however many objects there are.
-// A steady frame allocates nothing; only a changed text renders a new picture.
+// Each of the list's batches (DrawBatches.h) is one instanced draw call, so a herd of one shape
+// costs no more calls than one animal. A steady frame allocates nothing; only a changed text
+// renders a new picture.
 //
 // It needs a current OpenGL context from construction to destruction.
 #pragma once
@@ -14,7 +14,7 @@
 
 namespace platform {
 
-class Engine;
+struct DrawList;
 
 struct RenderStats {
     int drawCalls = 0;
@@ -31,9 +31,9 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Draws into the bound framebuffer, which is width x height pixels: the engine's screen
-    // size, which the canvases and the camera lay out for.
-    void Render(Engine& engine, int width, int height);
+    // Draws into the bound framebuffer, which is width x height pixels: the screen size the
+    // list was laid out for.
+    void Render(const DrawList& list, int width, int height);
     const RenderStats& LastFrameStats() const;
 
 private:

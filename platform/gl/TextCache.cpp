@@ -72,33 +72,33 @@ void* TextCache::OpenFont(const std::string& name, int pixelSize) {
     return font;
 }
 
-TextCache::Picture TextCache::Get(const TextLabel& label, int pixelSize, int wrapWidth) {
-    pixelSize = std::clamp(pixelSize, 1, MAXIMUM_PIXEL_SIZE);
-    wrapWidth = std::max(wrapWidth, 0);
-    const std::string_view font = FontFileName(label.font);
+TextCache::Picture TextCache::Get(const DrawText& text) {
+    const int pixelSize = std::clamp(text.pixelSize, 1, MAXIMUM_PIXEL_SIZE);
+    const int wrapWidth = std::max(text.wrapWidth, 0);
+    const std::string_view font = FontFileName(text.font);
     auto found = std::find_if(entries_.begin(), entries_.end(),
-                              [&label](const Entry& entry) { return entry.label == label.Handle(); });
+                              [&text](const Entry& entry) { return entry.label == text.label; });
     if (found == entries_.end()) {
-        entries_.push_back({label.Handle(), {}, {}, {}, 0, 0, label.alignment, {}, false});
+        entries_.push_back({text.label, {}, {}, {}, 0, 0, text.alignment, {}, false});
         found = entries_.end() - 1;
     }
     Entry& entry = *found;
     entry.used = true;
-    if (entry.text != label.Text() || entry.font != font || entry.pixelSize != pixelSize ||
-        entry.wrapWidth != wrapWidth || entry.alignment != label.alignment) {
-        entry.text = label.Text();
+    if (entry.text != text.text || entry.font != font || entry.pixelSize != pixelSize || entry.wrapWidth != wrapWidth ||
+        entry.alignment != text.alignment) {
+        entry.text = text.text;
         entry.font = font;
         entry.pixelSize = pixelSize;
         entry.wrapWidth = wrapWidth;
-        entry.alignment = label.alignment;
-        Render(label, entry);
+        entry.alignment = text.alignment;
+        Render(entry);
     } else {
         OpenFont(entry.drawnFont, entry.pixelSize);  // keeps the font while the label uses it
     }
     return entry.picture;
 }
 
-void TextCache::Render(const TextLabel& label, Entry& entry) {
+void TextCache::Render(Entry& entry) {
     glDeleteTextures(1, &entry.picture.texture);
     entry.picture = {};
     if (entry.text.empty()) return;
@@ -112,7 +112,7 @@ void TextCache::Render(const TextLabel& label, Entry& entry) {
         entry.drawnFont = DEFAULT_FONT;
         font = static_cast<TTF_Font*>(OpenFont(entry.drawnFont, entry.pixelSize));
     }
-    TTF_SetFontWrappedAlign(font, WrappedAlign(label.alignment));
+    TTF_SetFontWrappedAlign(font, WrappedAlign(entry.alignment));
     // White glyphs: the sprite shader tints them with the label's colour.
     const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rendered(
         TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), SDL_Color{255, 255, 255, 255},

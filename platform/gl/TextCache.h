@@ -1,11 +1,11 @@
 // TextCache: the pictures of the text labels, rendered with SDL_ttf at the pixel size they are
 // shown at (so text is sharp at the canvas's scale) and kept as textures while a label shows the
-// same text; a label that was not drawn in a frame gives its texture back. Only the render
+// same text; a label whose text was not drawn in a frame gives its texture back. Only the render
 // backend uses it; it needs a current OpenGL context for its whole life.
 #pragma once
 
 #include "platform/core/Object.h"
-#include "platform/ui/TextLabel.h"
+#include "platform/render/DrawList.h"
 
 #include <filesystem>
 #include <string>
@@ -28,8 +28,8 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The label's text at `pixelSize`, wrapped at `wrapWidth` pixels (0: only at line breaks).
-    Picture Get(const TextLabel& label, int pixelSize, int wrapWidth);
+    // The picture of the text, rendered again when it differs from the one its label showed.
+    Picture Get(const DrawText& text);
     // Gives back what no Get asked for since the last call.
     void EndFrame();
 
@@ -53,7 +53,7 @@ private:
     };
 
     void* OpenFont(const std::string& name, int pixelSize);
-    void Render(const TextLabel& label, Entry& entry);
+    void Render(Entry& entry);
 
     std::vector<std::pair<std::string, std::filesystem::path>> paths_;  // font files found so far
     std::vector<Font> fonts_;

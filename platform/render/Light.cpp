@@ -12,17 +12,17 @@ void Light::CheckData(DataIssues& issues) const {
 }
 
 namespace {
-Light::Settings SettingsOf(Vec3 forward, ColorRGBA color, float intensity, ColorRGBA ambient) {
+DrawLight SettingsOf(Vec3 forward, ColorRGBA color, float intensity, ColorRGBA ambient) {
     return {glm::normalize(forward), Vec3{color.r, color.g, color.b} * intensity,
             Vec3{ambient.r, ambient.g, ambient.b}};
 }
 }  // namespace
 
-Light::Settings Light::GetSettings() const {
+DrawLight Light::GetSettings() const {
     return SettingsOf(GetTransform().Forward(), color, intensity, ambientColor);
 }
 
-Light::Settings Light::Of(const Scene& scene) {
+DrawLight Light::Of(const Scene& scene) {
     for (const auto& object : scene.Objects()) {
         if (object->IsDestroyPending() || !object->ActiveInHierarchy()) continue;
         if (const Light* light = object->GetComponent<Light>(); light && light->Enabled()) return light->GetSettings();

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/Math.h"
+#include "platform/render/DrawList.h"
 
 namespace platform {
 
@@ -32,16 +33,10 @@ public:
     }
     void CheckData(DataIssues& issues) const;
 
-    // What the drawing needs of the light: its direction (unit length, toward where it shines),
-    // its colour times its intensity, and the ambient colour.
-    struct Settings {
-        Vec3 direction{0, -1, 0};
-        Vec3 color{1};
-        Vec3 ambient{0.5f};
-    };
-    Settings GetSettings() const;
+    // What the drawing needs of the light.
+    DrawLight GetSettings() const;
     // The scene's light, or one of the defaults above.
-    static Settings Of(const Scene& scene);
+    static DrawLight Of(const Scene& scene);
 };
 
 }  // namespace platform

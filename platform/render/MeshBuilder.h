@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/RenderAssets.h"
 
 #include <cstdint>
 #include <vector>

@@ -51,9 +51,12 @@ Pattern PatternOf(std::string_view name) {
 
 }  // namespace
 
-bool IsKnownTexture(std::string_view name) {
-    return std::find(TEXTURE_NAMES.begin(), TEXTURE_NAMES.end(), name) != TEXTURE_NAMES.end();
+std::size_t TextureIndex(std::string_view name) {
+    const auto found = std::find(TEXTURE_NAMES.begin(), TEXTURE_NAMES.end(), name);
+    return found == TEXTURE_NAMES.end() ? 0 : static_cast<std::size_t>(found - TEXTURE_NAMES.begin());
 }
+
+bool IsKnownTexture(std::string_view name) { return name.empty() || TextureIndex(name) != 0; }
 
 std::optional<TextureImage> BuildTexture(std::string_view name) {
     const Pattern pattern = PatternOf(name);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,9 @@ struct TextureImage {
 inline constexpr int PROCEDURAL_TEXTURE_SIZE = 64;
 
 bool IsKnownTexture(std::string_view name);
+// The name's place in TEXTURE_NAMES; 0 (no texture) for a name not there, which the data check
+// reports.
+std::size_t TextureIndex(std::string_view name);
 // The texture of that name; none for an empty or unknown name.
 std::optional<TextureImage> BuildTexture(std::string_view name);
 

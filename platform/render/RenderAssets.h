@@ -1,8 +1,10 @@
-// RenderAssets: the names that scene data may give to what the renderer draws: material shaders,
-// procedural sprites (for images and sprite renderers) and fonts. There are no image files: every
-// sprite is drawn from a distance function, so it stays sharp at any size. Data with a name not
-// listed here is reported when it is checked.
+// RenderAssets: the names that scene data may give to what the renderer draws: mesh shapes,
+// material shaders, procedural sprites (for images and sprite renderers), fonts, text alignments
+// and image fills. There are no image files: every sprite is drawn from a distance function, so
+// it stays sharp at any size. Data with a name not listed here is reported when it is checked.
 #pragma once
+
+#include "platform/core/Fields.h"
 
 #include <array>
 #include <cstdint>
@@ -12,6 +14,13 @@
 #include <string_view>
 
 namespace platform {
+
+// The procedural shapes a mesh renderer draws, each centred on its object and fitting a box of
+// the renderer's size (a plane lies flat in x-z; a cone stands on its base with the tip up).
+enum class MeshShape : std::int32_t { Box, Sphere, Cylinder, Cone, Capsule, Plane };
+
+template <>
+inline constexpr auto EnumNames<MeshShape> = std::array{"Box", "Sphere", "Cylinder", "Cone", "Capsule", "Plane"};
 
 enum class ShaderKind : std::int32_t {
     Lit,       // coloured (and textured), lit by the scene's light
@@ -37,6 +46,22 @@ enum class SpriteShape : std::int32_t {
     SoftCircle,  // a disc that fades out toward its edge (glows, shadows)
     Text,        // a rendered text; not a name data can use
 };
+
+enum class TextAlignment : std::int32_t { Left, Center, Right };
+
+template <>
+inline constexpr auto EnumNames<TextAlignment> = std::array{"Left", "Center", "Right"};
+
+// How much of an image is drawn; the numbers are what the sprite shader switches on.
+enum class FillMethod : std::int32_t {
+    None,        // the whole sprite
+    Horizontal,  // fillOrigin 0: from the left edge, 1: from the right edge
+    Vertical,    // fillOrigin 0: from the bottom edge, 1: from the top edge
+    Radial360,   // fillOrigin 0: from the bottom, 1: the right, 2: the top, 3: the left
+};
+
+template <>
+inline constexpr auto EnumNames<FillMethod> = std::array{"None", "Horizontal", "Vertical", "Radial360"};
 
 inline constexpr std::array SHADER_NAMES{"Lit", "Unlit", "FillRing"};
 inline constexpr std::array SPRITE_NAMES{"",      "Square", "RoundedRect", "Circle", "Ring", "Triangle",

@@ -1,14 +1,14 @@
 // Renderers: what the window draws of a scene object. A renderer only describes the drawing (a
-// shape, its size, its materials); the OpenGL backend reads them each frame, so headless runs
-// and tests use the same components without drawing anything. Disabling a renderer hides it.
+// shape, its size, its materials); each drawn frame turns them into its draw list, so headless
+// runs and tests use the same components without drawing anything. Disabling a renderer hides it.
 #pragma once
 
 #include "platform/core/Component.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/Fields.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderAssets.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,13 +29,6 @@ protected:
     }
     void CheckRendererData(DataIssues& issues) const;
 };
-
-// The procedural shapes a mesh renderer draws, each centred on its object and fitting a box of
-// `size` (a plane lies flat in x-z; a cone stands on its base with the tip up).
-enum class MeshShape : std::int32_t { Box, Sphere, Cylinder, Cone, Capsule, Plane };
-
-template <>
-inline constexpr auto EnumNames<MeshShape> = std::array{"Box", "Sphere", "Cylinder", "Cone", "Capsule", "Plane"};
 
 class MeshRenderer final : public Renderer {
 public:

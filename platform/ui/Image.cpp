@@ -4,6 +4,7 @@
 #include "platform/render/RenderAssets.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 

@@ -5,23 +5,13 @@
 
 #include "platform/core/DataReport.h"
 #include "platform/core/Fields.h"
+#include "platform/render/RenderAssets.h"
 #include "platform/ui/Graphic.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 namespace platform {
-
-enum class FillMethod : std::int32_t {
-    None,        // the whole sprite
-    Horizontal,  // fillOrigin 0: from the left edge, 1: from the right edge
-    Vertical,    // fillOrigin 0: from the bottom edge, 1: from the top edge
-    Radial360,   // fillOrigin 0: from the bottom, 1: the right, 2: the top, 3: the left
-};
-
-template <>
-inline constexpr auto EnumNames<FillMethod> = std::array{"None", "Horizontal", "Vertical", "Radial360"};
 
 class Image final : public Graphic {
 public:

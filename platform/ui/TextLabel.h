@@ -5,19 +5,13 @@
 
 #include "platform/core/DataReport.h"
 #include "platform/core/Fields.h"
+#include "platform/render/RenderAssets.h"
 #include "platform/ui/Graphic.h"
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <utility>
 
 namespace platform {
-
-enum class TextAlignment : std::int32_t { Left, Center, Right };
-
-template <>
-inline constexpr auto EnumNames<TextAlignment> = std::array{"Left", "Center", "Right"};
 
 class TextLabel final : public Graphic {
 public:

@@ -9,6 +9,7 @@
 #include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -51,7 +52,8 @@ protected:
     Picture Draw() {
         const GlFramebuffer target(engine->GetScreen().width, engine->GetScreen().height);
         target.Bind();
-        renderer->Render(*engine, target.Width(), target.Height());
+        engine->BuildDrawList(list);
+        renderer->Render(list, target.Width(), target.Height());
         return target.Read();
     }
 
@@ -88,6 +90,7 @@ protected:
     }
 
     GlWindow window;
+    platform::DrawList list;
     std::unique_ptr<GlRenderer> renderer;
 };
 
