@@ -47,7 +47,7 @@ struct MeshItem {
     std::size_t texture = 0;  // into TEXTURE_NAMES; 0: none
     Vec2 textureOffset{0};    // added to the texture coordinates
     Vec2 textureScale{1};     // repeats of the texture across each face
-    float depth = 0;          // of its centre, in front of the camera
+    float depth = 0;          // see-through ones: of the centre, in front of the camera
 
     // Drawn after the solid meshes, from the farthest, blended over what lies behind.
     bool SeeThrough() const { return color.a < 1; }
