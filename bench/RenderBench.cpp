@@ -4,7 +4,9 @@
 // software renderer (llvmpipe), as the screenshots are. Reports the draw calls a frame takes:
 // instancing keeps them to a handful however many animals there are.
 //
-// The allocation count covers the whole process, the OpenGL driver's own allocations included.
+// The allocation count covers the whole process, the OpenGL driver's own allocations included;
+// the second benchmark does the frame's share that is ours alone without GL (the scene turned
+// into a draw list and cut into batches) and fails when a steady frame of it allocates.
 #include "AllocationReport.h"
 #include "support/AllocationCounter.h"
 
@@ -15,6 +17,7 @@
 #include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawBatches.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
@@ -122,6 +125,24 @@ void BM_RenderedFrameOfAHerd(benchmark::State& state) {
     state.counters["canvas_elements"] = stats.canvasElements;
 }
 BENCHMARK(BM_RenderedFrameOfAHerd)->Unit(benchmark::kMillisecond);
+
+void BM_DrawListOfAHerd(benchmark::State& state) {
+    Engine engine;
+    BuildLevel(engine);
+    DrawList list;
+    DrawBatches batches;
+    const auto frame = [&] {
+        engine.BuildDrawList(list);
+        batches.Plan(list);
+    };
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
+    const auto before = AllocationCounter::Count();
+    for (auto _ : state) frame();
+    AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
+    state.counters["batches"] = static_cast<double>(batches.Batches().size());
+    state.counters["meshes"] = static_cast<double>(list.meshes.size());
+}
+BENCHMARK(BM_DrawListOfAHerd)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
