@@ -2,8 +2,6 @@
 
 #include "platform/core/Time.h"
 
-#include <algorithm>
-
 namespace platform {
 
 coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle self) noexcept {
@@ -29,66 +27,52 @@ void detail::Suspend(Routine::Handle waiting, WaitKind kind, float seconds, Rout
 RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}
 
 RoutineScheduler::~RoutineScheduler() {
-    for (std::uint32_t slot = 0; slot < tasks_.size(); ++slot)
-        if (tasks_[slot].InUse()) Release(slot);
+    for (auto [handle, task] : tasks_) Release(handle);
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const Component* owner) {
     if (!routine.handle_) return {};
-    std::uint32_t slot;
-    if (!freeSlots_.empty()) {
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(tasks_.size());
-        tasks_.emplace_back();
-    }
-    detail::RoutineTask& task = tasks_[slot];
+    const RoutineHandle handle = tasks_.Insert();
+    detail::RoutineTask& task = *tasks_.Get(handle);
     task.scheduler = this;
     task.root = std::move(routine);
     task.current = task.root.handle_;
     task.owner = owner;
     task.root.handle_.promise().task = &task;
-    const RoutineHandle handle{slot, task.generation};
     order_.push_back(handle);
-    Run(slot);
+    Run(handle);
     return IsRunning(handle) ? handle : RoutineHandle{};
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    detail::RoutineTask* task = Find(handle);
+    detail::RoutineTask* task = tasks_.Get(handle);
     if (!task) return;
     if (task->running) {
         // Its frame is executing right now; it is released as soon as it suspends.
         task->stopRequested = true;
         return;
     }
-    Release(handle.slot);
+    Release(handle);
 }
 
 void RoutineScheduler::StopOwnedBy(const Component* owner) {
-    for (std::uint32_t slot = 0; slot < tasks_.size(); ++slot) {
-        const detail::RoutineTask& task = tasks_[slot];
-        if (task.InUse() && task.owner == owner) Stop({slot, task.generation});
-    }
+    for (auto [handle, task] : tasks_)
+        if (task.owner == owner) Stop(handle);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    const detail::RoutineTask* task = Find(handle);
+    const detail::RoutineTask* task = tasks_.Get(handle);
     return task && !task->stopRequested;
 }
 
-std::size_t RoutineScheduler::RunningCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(tasks_.begin(), tasks_.end(), [](const detail::RoutineTask& t) { return t.InUse(); }));
-}
+std::size_t RoutineScheduler::RunningCount() const { return tasks_.Size(); }
 
 void RoutineScheduler::ResumeFixedStep() { ResumePass(Pass::FixedStep); }
 void RoutineScheduler::ResumeFrame() { ResumePass(Pass::Frame); }
 void RoutineScheduler::ResumeEndOfFrame() { ResumePass(Pass::EndOfFrame); }
 
-void RoutineScheduler::Suspend(detail::RoutineTask& task, coro::coroutine_handle<> waiting,
-                               detail::WaitKind kind, float seconds, RoutineHandle awaited) {
+void RoutineScheduler::Suspend(detail::RoutineTask& task, coro::coroutine_handle<> waiting, detail::WaitKind kind,
+                               float seconds, RoutineHandle awaited) {
     task.current = waiting;
     task.wait = kind;
     ++waiting_[static_cast<std::size_t>(kind)];
@@ -123,63 +107,52 @@ void RoutineScheduler::ResumePass(Pass pass) {
     using detail::WaitKind;
     const auto waitingOn = [this](WaitKind kind) { return waiting_[static_cast<std::size_t>(kind)]; };
     const std::size_t due = waitingOn(WaitKind::Routine) +
-                            (pass == Pass::Frame ? waitingOn(WaitKind::NextFrame) + waitingOn(WaitKind::Seconds)
+                            (pass == Pass::Frame       ? waitingOn(WaitKind::NextFrame) + waitingOn(WaitKind::Seconds)
                              : pass == Pass::FixedStep ? waitingOn(WaitKind::FixedUpdate)
                                                        : waitingOn(WaitKind::EndOfFrame));
     // Routines started during the pass are appended and not visited: they ran their first step.
     const std::size_t count = due > 0 ? order_.size() : 0;
     for (std::size_t i = 0; i < count; ++i) {
         const RoutineHandle handle = order_[i];
-        const detail::RoutineTask* task = Find(handle);
-        if (task && !task->running && ShouldResume(*task, pass)) Run(handle.slot);
+        const detail::RoutineTask* task = tasks_.Get(handle);
+        if (task && !task->running && ShouldResume(*task, pass)) Run(handle);
     }
     if (released_) {
-        std::erase_if(order_, [this](RoutineHandle handle) { return Find(handle) == nullptr; });
+        std::erase_if(order_, [this](RoutineHandle handle) { return tasks_.Get(handle) == nullptr; });
         released_ = false;
     }
 }
 
-void RoutineScheduler::Run(std::uint32_t slot) {
-    detail::RoutineTask& task = tasks_[slot];
+void RoutineScheduler::Run(RoutineHandle handle) {
+    detail::RoutineTask& task = *tasks_.Get(handle);
     task.running = true;
     ClearWait(task);
     try {
         task.current.resume();
     } catch (...) {
         task.running = false;
-        Release(slot);
+        Release(handle);
         throw;
     }
     task.running = false;
-    if (task.root.handle_.done() || task.stopRequested) Release(slot);
+    if (task.root.handle_.done() || task.stopRequested) Release(handle);
 }
 
-void RoutineScheduler::Release(std::uint32_t slot) {
-    detail::RoutineTask& task = tasks_[slot];
+void RoutineScheduler::Release(RoutineHandle handle) {
+    detail::RoutineTask& task = *tasks_.Get(handle);
     // Destroying the outermost frame also destroys the nested routines it is awaiting.
     task.root.Reset();
     task.current = {};
     task.owner = nullptr;
     ClearWait(task);
     task.stopRequested = false;
-    ++task.generation;
-    freeSlots_.push_back(slot);
+    tasks_.Erase(handle);
     released_ = true;
 }
 
 void RoutineScheduler::ClearWait(detail::RoutineTask& task) {
     if (task.wait != detail::WaitKind::None) --waiting_[static_cast<std::size_t>(task.wait)];
     task.wait = detail::WaitKind::None;
-}
-
-detail::RoutineTask* RoutineScheduler::Find(RoutineHandle handle) {
-    if (handle.slot >= tasks_.size()) return nullptr;
-    detail::RoutineTask& task = tasks_[handle.slot];
-    return task.InUse() && task.generation == handle.generation ? &task : nullptr;
-}
-
-const detail::RoutineTask* RoutineScheduler::Find(RoutineHandle handle) const {
-    return const_cast<RoutineScheduler*>(this)->Find(handle);
 }
 
 }  // namespace platform

@@ -3,11 +3,11 @@
 // order in which they were started. Resuming allocates nothing.
 #pragma once
 
+#include "platform/core/SlotMap.h"
 #include "platform/routine/Routine.h"
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 namespace platform {
@@ -21,15 +21,13 @@ struct RoutineTask {
     Routine root;
     coro::coroutine_handle<> current;  // innermost running frame of the nested chain
     const Component* owner = nullptr;  // null for routines nobody owns
-    std::uint32_t generation = 1;
     WaitKind wait = WaitKind::None;
-    double resumeAt = 0;               // Seconds: game time at which the wait is over
-    std::int64_t waitFrame = 0;        // frame in which the wait began
-    std::uint64_t waitPhase = 0;       // resume pass during which the wait began
-    RoutineHandle awaited;             // Routine: the one waited for
+    double resumeAt = 0;          // Seconds: game time at which the wait is over
+    std::int64_t waitFrame = 0;   // frame in which the wait began
+    std::uint64_t waitPhase = 0;  // resume pass during which the wait began
+    RoutineHandle awaited;        // Routine: the one waited for
     bool running = false;
     bool stopRequested = false;
-    bool InUse() const { return static_cast<bool>(current); }
 };
 }  // namespace detail
 
@@ -55,22 +53,20 @@ public:
     void ResumeEndOfFrame();
 
     // Called by the waits (through detail::Suspend).
-    void Suspend(detail::RoutineTask& task, coro::coroutine_handle<> waiting, detail::WaitKind kind,
-                 float seconds, RoutineHandle awaited);
+    void Suspend(detail::RoutineTask& task, coro::coroutine_handle<> waiting, detail::WaitKind kind, float seconds,
+                 RoutineHandle awaited);
 
 private:
     enum class Pass { FixedStep, Frame, EndOfFrame };
     bool ShouldResume(const detail::RoutineTask& task, Pass pass) const;
     void ResumePass(Pass pass);
-    void Run(std::uint32_t slot);
-    void Release(std::uint32_t slot);
+    void Run(RoutineHandle handle);
+    void Release(RoutineHandle handle);
     void ClearWait(detail::RoutineTask& task);
-    detail::RoutineTask* Find(RoutineHandle handle);
-    const detail::RoutineTask* Find(RoutineHandle handle) const;
 
     const Time& time_;
-    std::deque<detail::RoutineTask> tasks_;  // a deque: a running task's address must not move
-    std::vector<std::uint32_t> freeSlots_;
+    // A running task's address never moves: its coroutine frames point at it.
+    SlotMap<detail::RoutineTask, RoutineHandle> tasks_;
     std::vector<RoutineHandle> order_;  // live routines in start order; ended ones are swept out
     std::uint64_t phase_ = 0;
     // Routines waiting on each kind of wait, so a pass nobody waits for costs nothing.
