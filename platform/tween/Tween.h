@@ -41,8 +41,7 @@ inline constexpr std::uint32_t NO_TWEEN = std::numeric_limits<std::uint32_t>::ma
 
 // The fields every advance reads come first, so that they fill the first two cache lines.
 struct Tween {
-    std::uint32_t generation = 1;
-    bool inUse = false;
+    bool releasing = false;  // ending: it reads as ended already while its kill callbacks run
     TweenKind kind = TweenKind::Float;
     Ease ease = DEFAULT_EASE;
     bool started = false;    // start values taken
@@ -86,14 +85,12 @@ struct Tween {
     std::vector<std::uint32_t> children;
     float lastPlacedAt = 0;  // where the last appended item begins; Join places beside it
 
-    // Back to a fresh record for the next use, keeping the generation and the storage.
+    // Back to a fresh record for the next use, keeping the storage.
     void Reset() {
-        const std::uint32_t keepGeneration = generation;
         std::vector<Vec3> keepPoints = std::move(pathPoints);
         std::vector<std::uint32_t> keepChildren = std::move(children);
         CatmullRomPath keepPath = std::move(path);
         *this = Tween{};
-        generation = keepGeneration;
         pathPoints = std::move(keepPoints);
         pathPoints.clear();
         children = std::move(keepChildren);

@@ -70,31 +70,22 @@ TweenManager::TweenManager(const Time& time) : time_(time) { Reserve(INITIAL_CAP
 TweenManager::~TweenManager() = default;
 
 void TweenManager::Reserve(std::size_t count) {
-    if (tweens_.size() >= count) return;
-    const auto first = static_cast<std::uint32_t>(tweens_.size());
-    while (tweens_.size() < count) tweens_.AddBlock();
-    const auto last = static_cast<std::uint32_t>(tweens_.size());
-    freeSlots_.reserve(last);
-    order_.reserve(last);
-    // Highest first, so the lowest free slot is taken next.
-    for (std::uint32_t slot = last; slot-- > first;) freeSlots_.push_back(slot);
+    tweens_.Reserve(count);
+    order_.reserve(count);
 }
 
 // --- Starting -----------------------------------------------------------------------------------
 
 TweenHandle TweenManager::Create(TweenKind kind, float duration) {
-    if (freeSlots_.empty()) Reserve(tweens_.size() * 2);
-    const std::uint32_t slot = freeSlots_.back();
-    freeSlots_.pop_back();
-    Record& tween = tweens_[slot];
-    tween.inUse = true;
+    const SlotHandle slot = tweens_.Insert();
+    Record& tween = tweens_[slot.slot];
     tween.kind = kind;
     tween.duration = std::max(duration, 0.0f);
     tween.startTime = time_.time;
     tween.startFrame = time_.frameCount;
     if (kind == TweenKind::Sequence) tween.ease = Ease::Linear;
     ++activeCount_;
-    const TweenHandle handle{this, slot, tween.generation};
+    const TweenHandle handle{this, slot.slot, slot.generation};
     order_.push_back(handle);
     return handle;
 }
@@ -201,9 +192,9 @@ SequenceHandle TweenManager::Sequence() {
 // --- Finding and ending -------------------------------------------------------------------------
 
 TweenManager::Record* TweenManager::Find(TweenHandle handle) {
-    if (handle.manager_ != this || handle.slot_ >= tweens_.size()) return nullptr;
-    Record& tween = tweens_[handle.slot_];
-    return tween.inUse && tween.generation == handle.generation_ ? &tween : nullptr;
+    if (handle.manager_ != this) return nullptr;
+    Record* tween = tweens_.Get(SlotHandle{handle.slot_, handle.generation_});
+    return tween && !tween->releasing ? tween : nullptr;
 }
 
 const TweenManager::Record* TweenManager::Find(TweenHandle handle) const {
@@ -246,15 +237,15 @@ void TweenManager::KillTweensOf(const Object& object, bool complete) {
 
 void TweenManager::Release(std::uint32_t slot, bool notify) {
     Record& tween = tweens_[slot];
-    // The generation moves on first, so that handles read as ended while OnKill runs; the slot is
+    // It reads as ended at once, so that handles read as ended while OnKill runs; the slot is
     // freed only after it, so a tween started from OnKill cannot take this record from under it.
-    ++tween.generation;
+    tween.releasing = true;
     --activeCount_;
     orderDirty_ = true;
     for (const std::uint32_t child : tween.children) Release(child, notify);
     if (notify && tween.onKill) tween.onKill();
     tween.Reset();
-    freeSlots_.push_back(slot);
+    tweens_.Erase(tweens_.HandleAt(slot));
 }
 
 bool TweenManager::TargetsAlive(const Record& tween) const {

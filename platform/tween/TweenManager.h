@@ -21,13 +21,13 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/core/SlotMap.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenHandle.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -126,23 +126,9 @@ private:
     // rotation), 4 a quaternion.
     void ChangeValues(TweenHandle handle, Vec4 from, Vec4 to, int components);
 
-    // Records in blocks that never move: a record's callbacks may start tweens, and so add
-    // blocks, while they run.
-    class Records {
-    public:
-        static constexpr std::size_t BLOCK = 256;
-        Record& operator[](std::size_t slot) { return blocks_[slot / BLOCK][slot % BLOCK]; }
-        const Record& operator[](std::size_t slot) const { return blocks_[slot / BLOCK][slot % BLOCK]; }
-        std::size_t size() const { return blocks_.size() * BLOCK; }
-        void AddBlock() { blocks_.push_back(std::make_unique<Record[]>(BLOCK)); }
-
-    private:
-        std::vector<std::unique_ptr<Record[]>> blocks_;
-    };
-
     const Time& time_;
-    Records tweens_;
-    std::vector<std::uint32_t> freeSlots_;
+    // Records never move: a record's callbacks may start tweens, and so add slots, while they run.
+    SlotMap<Record> tweens_;
     std::vector<TweenHandle> order_;  // tweens the manager plays itself, in start order
     std::size_t activeCount_ = 0;
     bool orderDirty_ = false;  // order_ holds entries of ended or placed tweens
