@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/Math.h"
+#include "platform/core/SlotMap.h"
 
 #include <cstdint>
 
@@ -66,7 +67,7 @@ private:
 
     ColliderShape shape_;
     PhysicsWorld* world_ = nullptr;  // while registered
-    std::uint32_t slot_ = 0;         // the world's record of it, plus one; 0 while not registered
+    SlotHandle record_;              // the world's record of it; empty while not registered
 };
 
 }  // namespace platform

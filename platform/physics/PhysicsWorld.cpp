@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/SlotMap.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -281,9 +282,9 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         // Bullet's world touches every object still in it when it goes; take them out first.
-        for (BodyRecord& record : bodies)
-            if (record.component && record.inWorld) world.removeRigidBody(record.body.get());
-        for (ColliderRecord& record : colliders)
+        for (auto [handle, record] : bodies)
+            if (record.inWorld) world.removeRigidBody(record.body.get());
+        for (auto [handle, record] : colliders)
             if (record.object) world.removeCollisionObject(record.object.get());
     }
 
@@ -328,23 +329,12 @@ struct PhysicsWorld::Impl {
         return static_cast<std::uint32_t>(body.compound->getChildShape(part)->getUserIndex());
     }
 
-    template <class Record>
-    static std::uint32_t Claim(std::vector<Record>& records, std::vector<std::uint32_t>& free) {
-        if (!free.empty()) {
-            const std::uint32_t slot = free.back();
-            free.pop_back();
-            return slot;
-        }
-        records.emplace_back();
-        return static_cast<std::uint32_t>(records.size() - 1);
-    }
-
     // The registered body that a collider moves with: its own object's, else the nearest
     // ancestor's.
     std::uint32_t FindBody(const Collider& collider) const {
         for (const Transform* node = &collider.GetTransform(); node; node = node->Parent()) {
             const RigidBody* body = node->GetGameObject().GetComponent<RigidBody>();
-            if (body && body->slot_ != 0) return body->slot_ - 1;
+            if (body && body->record_) return body->record_.slot;
         }
         return NONE;
     }
@@ -561,18 +551,15 @@ struct PhysicsWorld::Impl {
     void TakeUpScene(float deltaTime, bool stepping) {
         if (attachmentsChanged) {
             attachmentsChanged = false;
-            for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
-                ColliderRecord& record = colliders[slot];
-                if (!record.component || !record.placed) continue;
+            for (auto [handle, record] : colliders) {
+                if (!record.placed) continue;
                 const std::uint32_t body = FindBody(*record.component);
                 const bool member = IsMember(*record.component, record.trigger, body);
-                if (body != record.body || member != record.member) Unplace(slot);
+                if (body != record.body || member != record.member) Unplace(handle.slot);
             }
         }
-        for (std::uint32_t slot = 0; slot < colliders.size(); ++slot)
-            if (colliders[slot].component) SyncCollider(slot);
-        for (std::uint32_t slot = 0; slot < bodies.size(); ++slot)
-            if (bodies[slot].component) SyncBody(slot, deltaTime, stepping);
+        for (auto [handle, record] : colliders) SyncCollider(handle.slot);
+        for (auto [handle, body] : bodies) SyncBody(handle.slot, deltaTime, stepping);
     }
 
     // --- sweeps --------------------------------------------------------------------------------
@@ -582,9 +569,8 @@ struct PhysicsWorld::Impl {
     // changes, so it still slides along a wall.
     void SweepFastBodies(float deltaTime) {
         bool boundsFresh = false;
-        for (std::uint32_t slot = 0; slot < bodies.size(); ++slot) {
-            BodyRecord& body = bodies[slot];
-            if (!body.component || !body.inWorld || body.settings.isKinematic || body.members.empty()) continue;
+        for (auto [handle, body] : bodies) {
+            if (!body.inWorld || body.settings.isKinematic || body.members.empty()) continue;
             btRigidBody& rigid = *body.body;
             const btVector3 velocity = rigid.getLinearVelocity() + rigid.getGravity() * deltaTime;
             const btVector3 motion = velocity * deltaTime;
@@ -603,7 +589,7 @@ struct PhysicsWorld::Impl {
                 const btTransform from = rigid.getWorldTransform() * local;
                 btTransform to = from;
                 to.setOrigin(from.getOrigin() + motion);
-                SweepCallback sweep(*this, rigid, slot, motion);
+                SweepCallback sweep(*this, rigid, handle.slot, motion);
                 world.convexSweepTest(static_cast<const btConvexShape*>(member.btShape.get()), from, to, sweep, 0);
                 if (sweep.hasHit() && sweep.m_closestHitFraction < nearest) {
                     nearest = sweep.m_closestHitFraction;
@@ -623,8 +609,8 @@ struct PhysicsWorld::Impl {
     // --- the step ------------------------------------------------------------------------------
 
     void WritePosesBack() {
-        for (BodyRecord& body : bodies) {
-            if (!body.component || !body.inWorld) continue;
+        for (auto [handle, body] : bodies) {
+            if (!body.inWorld) continue;
             Transform& transform = body.component->GetTransform();
             if (body.settings.isKinematic) {
                 if (body.writeBack) {
@@ -662,15 +648,15 @@ struct PhysicsWorld::Impl {
     // colliders that follow them on objects of their own, are looked at once more.
     void RefreshMovedContacts() {
         bool any = false;
-        for (BodyRecord& body : bodies) {
-            if (!body.component || !body.written) continue;
+        for (auto [handle, body] : bodies) {
+            if (!body.written) continue;
             body.refresh = true;
             world.updateSingleAabb(body.body.get());
             any = true;
         }
         if (!any) return;
-        for (ColliderRecord& record : colliders) {
-            if (!record.component || !record.object || record.body == NONE || !bodies[record.body].written) continue;
+        for (auto [handle, record] : colliders) {
+            if (!record.object || record.body == NONE || !bodies[record.body].written) continue;
             const Transform& transform = record.component->GetTransform();
             const Vec3 position = transform.Position();
             const Quat rotation = transform.Rotation();
@@ -683,12 +669,12 @@ struct PhysicsWorld::Impl {
         }
         RefreshCallback refresh(*this);
         world.getPairCache()->processAllOverlappingPairs(&refresh, &dispatcher);
-        for (BodyRecord& body : bodies) body.refresh = body.written = false;
-        for (ColliderRecord& record : colliders) record.refresh = false;
+        for (auto [handle, body] : bodies) body.refresh = body.written = false;
+        for (auto [handle, record] : colliders) record.refresh = false;
     }
 
     void Simulate(float deltaTime) {
-        if (deltaTime <= 0 || (colliderCount == 0 && bodyCount == 0 && contacts.empty())) return;
+        if (deltaTime <= 0 || (colliders.Size() == 0 && bodies.Size() == 0 && contacts.empty())) return;
         TakeUpScene(deltaTime, true);
         SweepFastBodies(deltaTime);
         world.stepSimulation(deltaTime, 0, deltaTime);
@@ -848,12 +834,8 @@ struct PhysicsWorld::Impl {
     PairFilter filter{*this};
     btEmptyShape emptyShape;  // the shape of a body without solid colliders
 
-    std::vector<ColliderRecord> colliders;
-    std::vector<std::uint32_t> freeColliders;
-    std::vector<BodyRecord> bodies;
-    std::vector<std::uint32_t> freeBodies;
-    std::size_t colliderCount = 0;
-    std::size_t bodyCount = 0;
+    SlotMap<ColliderRecord> colliders;
+    SlotMap<BodyRecord> bodies;
     std::uint32_t nextSerial = 1;
     bool attachmentsChanged = false;  // a body came or went: colliders may move with another one
 
@@ -873,8 +855,8 @@ Vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     impl_->gravity = gravity;
     impl_->world.setGravity(ToBullet(gravity));
-    for (Impl::BodyRecord& body : impl_->bodies)
-        if (body.component && body.inWorld && body.settings.useGravity && !body.settings.isKinematic)
+    for (auto [handle, body] : impl_->bodies)
+        if (body.inWorld && body.settings.useGravity && !body.settings.isKinematic)
             body.body->setGravity(ToBullet(gravity));
 }
 
@@ -906,36 +888,34 @@ std::optional<RaycastHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, flo
 }
 
 void PhysicsWorld::Add(Collider& collider) {
-    if (collider.slot_ != 0) return;
+    if (collider.record_) return;
     Impl& impl = *impl_;
-    const std::uint32_t slot = Impl::Claim(impl.colliders, impl.freeColliders);
-    Impl::ColliderRecord& record = impl.colliders[slot];
+    collider.record_ = impl.colliders.Insert();
+    Impl::ColliderRecord& record = *impl.colliders.Get(collider.record_);
     record = {};
     record.component = &collider;
     record.serial = impl.nextSerial++;
-    collider.slot_ = slot + 1;
     collider.world_ = this;
-    ++impl.colliderCount;
 }
 
 void PhysicsWorld::Remove(Collider& collider, bool notify) {
-    if (collider.slot_ == 0) return;
+    if (!collider.record_) return;
     Impl& impl = *impl_;
-    const std::uint32_t slot = collider.slot_ - 1;
+    const std::uint32_t slot = collider.record_.slot;
     const std::uint32_t serial = impl.colliders[slot].serial;
     impl.Unplace(slot);
     impl.colliders[slot] = {};
-    impl.freeColliders.push_back(slot);
-    --impl.colliderCount;
-    collider.slot_ = 0;
+    impl.colliders.Erase(collider.record_);
+    collider.record_ = {};
     collider.world_ = nullptr;
     impl.EndContactsOf(serial, notify);
 }
 
 void PhysicsWorld::Add(RigidBody& body) {
-    if (body.slot_ != 0) return;
+    if (body.record_) return;
     Impl& impl = *impl_;
-    const std::uint32_t slot = Impl::Claim(impl.bodies, impl.freeBodies);
+    body.record_ = impl.bodies.Insert();
+    const std::uint32_t slot = body.record_.slot;
     Impl::BodyRecord& record = impl.bodies[slot];
     record = {};
     record.component = &body;
@@ -944,43 +924,40 @@ void PhysicsWorld::Add(RigidBody& body) {
     record.body->setUserIndex2(BODY_OBJECT);
     record.body->setLinearVelocity(ToBullet(body.velocity_));
     record.settings = {body.mass, body.isKinematic, body.useGravity, body.freezeRotation};
-    body.slot_ = slot + 1;
     body.world_ = this;
-    ++impl.bodyCount;
     impl.attachmentsChanged = true;
 }
 
 void PhysicsWorld::Remove(RigidBody& body) {
-    if (body.slot_ == 0) return;
+    if (!body.record_) return;
     Impl& impl = *impl_;
-    const std::uint32_t slot = body.slot_ - 1;
+    const std::uint32_t slot = body.record_.slot;
     // Its colliders stay in the world, static or with another body, from the next step on.
-    for (std::uint32_t collider = 0; collider < impl.colliders.size(); ++collider)
-        if (impl.colliders[collider].component && impl.colliders[collider].body == slot) impl.Unplace(collider);
+    for (auto [handle, collider] : impl.colliders)
+        if (collider.body == slot) impl.Unplace(handle.slot);
     Impl::BodyRecord& record = impl.bodies[slot];
     impl.Detach(record);
     body.velocity_ = FromBullet(record.body->getLinearVelocity());
     record = {};
-    impl.freeBodies.push_back(slot);
-    --impl.bodyCount;
-    body.slot_ = 0;
+    impl.bodies.Erase(body.record_);
+    body.record_ = {};
     body.world_ = nullptr;
     impl.attachmentsChanged = true;
 }
 
 RigidBody* PhysicsWorld::AttachedBody(const Collider& collider) const {
-    if (collider.slot_ == 0) return nullptr;
-    const Impl::ColliderRecord& record = impl_->colliders[collider.slot_ - 1];
-    const std::uint32_t body = record.placed ? record.body : impl_->FindBody(collider);
+    const Impl::ColliderRecord* record = impl_->colliders.Get(collider.record_);
+    if (!record) return nullptr;
+    const std::uint32_t body = record->placed ? record->body : impl_->FindBody(collider);
     return body == NONE ? nullptr : impl_->bodies[body].component;
 }
 
 Vec3 PhysicsWorld::Velocity(const RigidBody& body) const {
-    return FromBullet(impl_->bodies[body.slot_ - 1].body->getLinearVelocity());
+    return FromBullet(impl_->bodies.Get(body.record_)->body->getLinearVelocity());
 }
 
 void PhysicsWorld::SetVelocity(RigidBody& body, Vec3 velocity) {
-    impl_->bodies[body.slot_ - 1].body->setLinearVelocity(ToBullet(velocity));
+    impl_->bodies.Get(body.record_)->body->setLinearVelocity(ToBullet(velocity));
 }
 
 bool PhysicsWorld::Receives(const Component& component) {

@@ -10,8 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/Math.h"
-
-#include <cstdint>
+#include "platform/core/SlotMap.h"
 
 namespace platform {
 
@@ -54,7 +53,7 @@ private:
     friend class PhysicsWorld;
 
     PhysicsWorld* world_ = nullptr;  // while registered
-    std::uint32_t slot_ = 0;         // the world's record of it, plus one; 0 while not registered
+    SlotHandle record_;              // the world's record of it; empty while not registered
     Vec3 velocity_{0};               // kept while not registered
     Vec3 moveTarget_{0};
     bool hasMoveTarget_ = false;
