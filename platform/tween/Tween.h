@@ -41,7 +41,7 @@ inline constexpr std::uint32_t NO_TWEEN = std::numeric_limits<std::uint32_t>::ma
 
 // The fields every advance reads come first, so that they fill the first two cache lines.
 struct Tween {
-    bool releasing = false;  // ending: it reads as ended already while its kill callbacks run
+    bool releasing = false;  // being released: handles read it as ended while its kill callbacks run
     TweenKind kind = TweenKind::Float;
     Ease ease = DEFAULT_EASE;
     bool started = false;    // start values taken

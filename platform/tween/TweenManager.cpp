@@ -237,8 +237,8 @@ void TweenManager::KillTweensOf(const Object& object, bool complete) {
 
 void TweenManager::Release(std::uint32_t slot, bool notify) {
     Record& tween = tweens_[slot];
-    // It reads as ended at once, so that handles read as ended while OnKill runs; the slot is
-    // freed only after it, so a tween started from OnKill cannot take this record from under it.
+    // Handles read it as ended from here on, also while OnKill runs; the slot is freed only after
+    // that, so a tween started from OnKill cannot take this record from under it.
     tween.releasing = true;
     --activeCount_;
     orderDirty_ = true;
