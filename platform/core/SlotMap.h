@@ -23,6 +23,7 @@
 // before it retires.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -58,26 +59,41 @@ public:
     struct End {};
     class Iterator {
     public:
-        Entry operator*() const {
-            Slot& slot = map_->At(slot_);
-            return {Handle{slot_, slot.generation}, slot.value};
-        }
+        Entry operator*() const { return {Handle{index_, slot_->generation}, slot_->value}; }
         Iterator& operator++() {
+            ++index_;
             ++slot_;
             SkipFree();
             return *this;
         }
-        // The end is read afresh on every step, as inserts may add slots.
-        bool operator==(End) const { return slot_ >= map_->used_; }
+        bool operator==(End) const { return slot_ == nullptr; }
 
     private:
         friend class SlotMap;
         explicit Iterator(SlotMap& map) : map_(&map) { SkipFree(); }
         void SkipFree() {
-            while (slot_ < map_->used_ && !map_->At(slot_).live) ++slot_;
+            for (;; ++index_, ++slot_) {
+                if (index_ == stop_ && !Refill()) return;
+                if (slot_->live) return;
+            }
         }
+        // At the end of a block, or of the slots handed out as far as the walk knows: goes on in
+        // the next block, or in this one when inserts have handed out more slots since.
+        bool Refill() {
+            const std::uint32_t used = map_->used_;
+            if (index_ >= used) {
+                slot_ = nullptr;
+                return false;
+            }
+            slot_ = &map_->At(index_);
+            stop_ = std::min(used, static_cast<std::uint32_t>((index_ / BLOCK_SIZE + 1) * BLOCK_SIZE));
+            return true;
+        }
+
         SlotMap* map_;
-        std::uint32_t slot_ = 0;
+        std::uint32_t index_ = 0;
+        std::uint32_t stop_ = 0;  // where the slots of this block that the walk knows of end
+        Slot* slot_ = nullptr;
     };
 
     SlotMap() = default;

@@ -499,8 +499,7 @@ struct PhysicsWorld::Impl {
         body.rotation = rotation;
     }
 
-    void SyncBody(std::uint32_t slot, float deltaTime, bool stepping) {
-        BodyRecord& body = bodies[slot];
+    void SyncBody(BodyRecord& body, float deltaTime, bool stepping) {
         RigidBody& component = *body.component;
         const Transform& transform = component.GetTransform();
         const Vec3 position = transform.Position();
@@ -559,7 +558,7 @@ struct PhysicsWorld::Impl {
             }
         }
         for (auto [handle, record] : colliders) SyncCollider(handle.slot);
-        for (auto [handle, body] : bodies) SyncBody(handle.slot, deltaTime, stepping);
+        for (auto [handle, body] : bodies) SyncBody(body, deltaTime, stepping);
     }
 
     // --- sweeps --------------------------------------------------------------------------------
