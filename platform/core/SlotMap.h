@@ -5,9 +5,12 @@
 // - Insert takes the slot freed last, else the lowest one never used, and returns its handle.
 //   Get answers a handle with its value, or with null once that entry was erased.
 // - Erase moves the slot's generation on, so that no handle of the old entry matches again, and
-//   frees the slot. A slot whose generation has reached its highest value is retired instead of
-//   freed: wrapping round would let a handle of long ago answer again. Generation 0 is never
-//   handed out, so a default handle is always empty.
+//   frees the slot. A slot whose generation reaches its highest value is retired instead of
+//   freed: wrapping round would let a handle of long ago answer again. Neither 0 nor the highest
+//   generation is ever handed out, so a default handle is always empty, and the generation of a
+//   free or retired slot matches no handle given so far: Get compares generations alone, on
+//   every lookup of the engine. (So handles come from Insert only; one made up by hand may name
+//   the next entry of a free slot.)
 // - A slot's value is made once, with the slot, and kept while the slot is free: Insert hands it
 //   out as its last user left it, so that storage it holds (lists, paths) is used again. Users
 //   clear what must not carry over to the next entry.
@@ -121,8 +124,7 @@ public:
         Slot& slot = At(handle.slot);
         slot.live = false;
         --size_;
-        if (slot.generation == std::numeric_limits<Generation>::max()) return true;  // retired
-        ++slot.generation;
+        if (++slot.generation == std::numeric_limits<Generation>::max()) return true;  // retired
         free_.push_back(handle.slot);
         return true;
     }
@@ -130,7 +132,7 @@ public:
     T* Get(Handle handle) {
         if (handle.slot >= used_) return nullptr;
         Slot& slot = At(handle.slot);
-        return slot.live && slot.generation == handle.generation ? &slot.value : nullptr;
+        return slot.generation == handle.generation ? &slot.value : nullptr;
     }
     const T* Get(Handle handle) const { return const_cast<SlotMap*>(this)->Get(handle); }
 

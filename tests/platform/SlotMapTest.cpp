@@ -99,7 +99,7 @@ TEST(SlotMapTest, SlotRetiresWhenItsGenerationRunsOut) {
     };
     SlotMap<int, SmallHandle> map;
     std::vector<SmallHandle> old;
-    for (int use = 1; use <= 255; ++use) {
+    for (int use = 1; use < 255; ++use) {
         const SmallHandle handle = map.Insert();
         ASSERT_EQ(handle.slot, 0u) << "use " << use;
         ASSERT_EQ(handle.generation, use);
