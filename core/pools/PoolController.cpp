@@ -2,13 +2,17 @@
 
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+
+#include <string_view>
 
 namespace D_Framework {
 
 void PoolController::InitializePool() {
     for (const PoolItem& item : itemsToPool) AddPool(item, item.parent.Get());
+    exhaustionReported.assign(itemsToPool.size(), false);
 }
 
 platform::GameObject* PoolController::GetPooledElement(
@@ -16,6 +20,16 @@ platform::GameObject* PoolController::GetPooledElement(
     const auto index = static_cast<std::int32_t>(pooledObjectType);
     if (index < 0 || static_cast<std::size_t>(index) >= pooledObjectsList.size()) return nullptr;
     platform::GameObject* element = GetPooledObject(index);
+    const auto pool = static_cast<std::size_t>(index);
+    if (!element && !exhaustionReported[pool]) {
+        exhaustionReported[pool] = true;
+        const auto& names = platform::EnumNames<PooledObjectType>;
+        const std::string_view name = pool < names.size() ? names[pool] : "no type";
+        platform::Log::Error(
+            "Pool {0} ({1}) has no free element left of its {2}; nothing was handed out. Raise its "
+            "pooledAmount",
+            pool, name, pooledObjectsList[pool].size());
+    }
     if (pooledItemAction) pooledItemAction(element);
     return element;
 }

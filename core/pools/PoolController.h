@@ -43,7 +43,8 @@ public:
 
     // A free element of the type's pool, active; null when the pool is exhausted or the type has
     // no pool. The action, when given, sees the result (null too) before it is returned; a type
-    // without a pool calls nothing.
+    // without a pool calls nothing. The first time a pool is found exhausted it logs an error: its
+    // size is too small for the scene, and the users go without until an element comes back.
     platform::GameObject* GetPooledElement(PooledObjectType pooledObjectType,
                                            const std::function<void(platform::GameObject*)>& pooledItemAction = {});
     // Deactivates every element of the type's pool, in use or not.
@@ -53,6 +54,10 @@ public:
 
 protected:
     void InitializePool() override;
+
+private:
+    // Per pool: whether its exhaustion was logged already (once is enough to fix the data).
+    std::vector<bool> exhaustionReported;
 };
 
 }  // namespace D_Framework

@@ -152,6 +152,25 @@ TEST_F(PoolTest, GetPooledElementOutsideThePoolsGivesNothingAndCallsNothing) {
     EXPECT_EQ(seen, (std::vector<GameObject*>{block, nullptr})) << "an exhausted pool still calls the action";
 }
 
+TEST_F(PoolTest, AnExhaustedPoolLogsOneErrorAndHandsOutNothing) {
+    PoolController& controller = MakeController(1);
+    platform::LogCapture log;
+    ASSERT_EQ(TakeCashBlock(controller), 0);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error, ""), 0) << "a hand-out that empties the pool is fine";
+
+    EXPECT_EQ(TakeCashBlock(controller), NONE);
+    EXPECT_EQ(TakeCashBlock(controller), NONE);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error, "Pool 2 (CashBlock) has no free element left of its 1"), 1)
+        << "once, however often it is asked";
+
+    CashBlock(controller, 0).SetActive(false);
+    EXPECT_EQ(TakeCashBlock(controller), 0) << "it hands out again once an element is back";
+    EXPECT_EQ(TakeCashBlock(controller), NONE);
+    EXPECT_NE(controller.GetPooledElement(PooledObjectType::MoneyPopup), nullptr);
+    EXPECT_EQ(controller.GetPooledElement(PooledObjectType::MoneyPopup), nullptr);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error, ""), 2) << "each pool says so once:\n" << log.Lines().back().text;
+}
+
 TEST_F(PoolTest, PoolsComeFromSceneData) {
     platform::LogCapture log;
     GameObject& pools = Template("pools.json")->Instantiate(scene(), {0, 0, 0});
