@@ -1,0 +1,28 @@
+#include "presentation/LevelProgressBar.h"
+
+#include "platform/core/Format.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace game {
+
+void LevelProgressBar::CheckData(platform::DataIssues& issues) const {
+    ProgressBarBase::CheckData(issues);
+    if (!levelProgressBarText) issues.Error("levelProgressBarText", "no text label given");
+    if (!leftLevelBadgeText) issues.Error("leftLevelBadgeText", "no text label given");
+    if (!rightLevelBadgeText) issues.Error("rightLevelBadgeText", "no text label given");
+}
+
+void LevelProgressBar::UpdateLevelProgress(std::int32_t currentScore, std::int32_t requiredScore) {
+    // A level that asks for nothing is done from the start.
+    SetTargetProgress(requiredScore > 0 ? static_cast<float>(currentScore) / static_cast<float>(requiredScore) : 1.0f);
+    if (levelProgressBarText) levelProgressBarText->SetText(fmt::format("{0}/{1}", currentScore, requiredScore));
+}
+
+void LevelProgressBar::UpdateLevelBadges(std::int32_t currentLevelIndex) {
+    if (leftLevelBadgeText) leftLevelBadgeText->SetText(fmt::format("{0}", currentLevelIndex + 1));
+    if (rightLevelBadgeText) rightLevelBadgeText->SetText(fmt::format("{0}", currentLevelIndex + 2));
+}
+
+REGISTER_COMPONENT(LevelProgressBar);
+
+}  // namespace game
