@@ -5,9 +5,13 @@
 #include "support/EngineTest.h"
 #include "support/ShippedGame.h"
 
+#include "core/pools/PoolController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/routine/Routine.h"
+#include "presentation/GrabProgressBar.h"
+#include "presentation/MoneyPopup.h"
 #include "saucer/Saucer.h"
 #include "world/LoggingFillArea.h"
 
@@ -17,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +65,81 @@ TEST(SteadyFrameTest, ALapOfTheFlyingSaucerThroughTheAreasAllocatesNothing) {
     EXPECT_EQ(made, 0u) << "allocations in a lap of " << LAP_FRAMES << " frames";
     EXPECT_NE(saucer.Position(), start) << "the saucer did not fly";
     EXPECT_EQ(fullest, 0) << "the lap did not fill the recycling area";
+}
+
+// Grab bars over standing animals charging again and again (shown with a short scale toggle, fed
+// a rising progress every frame, hiding themselves near the end) and a money popup launched every
+// 20 frames, as a level in play uses them.
+class BarsAndPopups {
+public:
+    static constexpr int CYCLE_FRAMES = 120;
+    static constexpr int BARS = 10;
+
+    explicit BarsAndPopups(ShippedGame& game) : game_(game) {
+        platform::Scene& scene = game.GetEngine().GetScene();
+        auto& pools = *D_Framework::PoolController::Instance();
+        for (int i = 0; i < BARS; ++i) {
+            platform::Transform& animal = scene.CreateObject("Animal").GetTransform();
+            animal.SetPosition({static_cast<float>(i - BARS / 2), 0, 2});
+            animals_.push_back(&animal);
+            auto& bar = *pools.GetPooledElement(D_Framework::PooledObjectType::GrabProgressBar)
+                             ->GetComponent<game::GrabProgressBar>();
+            bar.SetFollowTarget(&animal);
+            bar.SetWorldPositionOffset({0, 80});
+            bars_.push_back(&bar);
+        }
+    }
+
+    void PlayCycle() {
+        for (game::GrabProgressBar* bar : bars_) {  // a new grab, from nothing
+            bar->SetTargetProgress(0);
+            bar->fillImage->SetFillAmount(0);
+            bar->ToggleProgressBarScale(true, 0.25f);
+        }
+        for (int frame = 0; frame < CYCLE_FRAMES; ++frame) {
+            for (game::GrabProgressBar* bar : bars_)
+                bar->SetTargetProgress(static_cast<float>(frame) / (CYCLE_FRAMES - 10));
+            if (frame % 20 == 0) {
+                auto& popup = *D_Framework::PoolController::Instance()
+                                   ->GetPooledElement(D_Framework::PooledObjectType::MoneyPopup)
+                                   ->GetComponent<game::MoneyPopup>();
+                popup.SetPosition(animals_[static_cast<std::size_t>(frame / 20) % animals_.size()]->Position());
+                popup.ResetPopupState();
+                popup.SetTextValue(5);
+                popup.Launch();
+            }
+            game_.Play(1);
+        }
+    }
+
+    // Each bar hid itself at the top of its charge.
+    bool AllBarsHidden() const {
+        return std::all_of(bars_.begin(), bars_.end(), [](const game::GrabProgressBar* bar) {
+            return bar->fillImage->GetTransform().LocalScale().x == 0 &&
+                   bar->outlineImage->GetTransform().LocalScale().x == 0;
+        });
+    }
+
+private:
+    ShippedGame& game_;
+    std::vector<platform::Transform*> animals_;
+    std::vector<game::GrabProgressBar*> bars_;
+};
+
+TEST(SteadyFrameTest, GrabBarsAndMoneyPopupsInUseAllocateNothing) {
+    ShippedGame game;
+    game.Play(2);
+    BarsAndPopups play{game};
+    // Two cycles, as a sequence takes room for its tweens in each tween slot it is given the first
+    // time, and the first cycle does not yet hand a sequence every slot the toggles and popups use.
+    play.PlayCycle();
+    play.PlayCycle();
+
+    const std::uint64_t before = AllocationCounter::Count();
+    play.PlayCycle();
+    EXPECT_EQ(AllocationCounter::Count() - before, 0u)
+        << "allocations in " << BarsAndPopups::CYCLE_FRAMES << " frames of charging bars and rising popups";
+    EXPECT_TRUE(play.AllBarsHidden());
 }
 
 platform::Routine Pause(int frames) {
