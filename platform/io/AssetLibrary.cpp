@@ -1,5 +1,6 @@
 #include "platform/io/AssetLibrary.h"
 
+#include "platform/io/JsonDocument.h"
 #include "platform/io/JsonFieldReader.h"
 #include "platform/io/SceneTemplate.h"
 #include "platform/io/StoredObject.h"
@@ -9,11 +10,13 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <variant>
 #include <vector>
 
 namespace platform {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 struct AssetLibrary::PendingAsset {
     const AssetType* type;
@@ -23,19 +26,12 @@ struct AssetLibrary::PendingAsset {
 
 namespace {
 
-// A key of a JSON path, escaped as JSON pointers escape it ("Gate/Post" is "Gate~1Post").
-std::string PathKey(const std::string& key) {
-    std::string escaped;
-    for (const char c : key) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return escaped;
-}
-
-std::shared_ptr<const StoredObject> ParseObject(const ReadContext& context, const json& value, const std::string& path,
+std::shared_ptr<const StoredObject> ParseObject(const ReadContext& context, json& value, const std::string& path,
                                                 bool isOverride = false);
 
 // The template an entry is an instance of, the header settings it gives and its overrides of the
 // template's objects. An override gives header settings the same way.
-void ParseInstance(const ReadContext& context, const json& value, const std::string& path, bool isOverride,
+void ParseInstance(const ReadContext& context, json& value, const std::string& path, bool isOverride,
                    StoredObject& object) {
     if (!isOverride) {
         const auto file = value.find("template");
@@ -65,12 +61,13 @@ void ParseInstance(const ReadContext& context, const json& value, const std::str
     }
     for (const auto& [target, change] : overrides->items())
         object.overrides.emplace_back(target,
-                                      ParseObject(context, change, path + "/overrides/" + PathKey(target), true));
+                                      ParseObject(context, change, path + "/overrides/" + JsonPathKey(target), true));
 }
 
 // Reads one object of a template or scene, with its components and children, or an override of
-// an instance's object (which cannot be an instance itself).
-std::shared_ptr<const StoredObject> ParseObject(const ReadContext& context, const json& value, const std::string& path,
+// an instance's object (which cannot be an instance itself). The components' settings move out of
+// the document into the stored object rather than being copied.
+std::shared_ptr<const StoredObject> ParseObject(const ReadContext& context, json& value, const std::string& path,
                                                 bool isOverride) {
     auto object = std::make_shared<StoredObject>();
     object->path = path;
@@ -90,7 +87,7 @@ std::shared_ptr<const StoredObject> ParseObject(const ReadContext& context, cons
             context.report->Add({context.file, path + "/components", "expected a list"});
         else
             for (std::size_t i = 0; i < components->size(); ++i) {
-                const json& component = (*components)[i];
+                json& component = (*components)[i];
                 const std::string componentPath = fmt::format("{0}/components/{1}", path, i);
                 const auto type = component.is_object() ? component.find("type") : component.end();
                 if (type == component.end() || !type->is_string()) {
@@ -103,7 +100,7 @@ std::shared_ptr<const StoredObject> ParseObject(const ReadContext& context, cons
                                          fmt::format("unknown component type '{0}'", type->get<std::string>())});
                     continue;
                 }
-                object->components.push_back({registered, component, componentPath});
+                object->components.push_back({registered, std::move(component), componentPath});
             }
     }
     if (const auto children = value.find("children"); children != value.end()) {
@@ -117,12 +114,36 @@ std::shared_ptr<const StoredObject> ParseObject(const ReadContext& context, cons
     return object;
 }
 
-std::string ParseErrorText(const json::parse_error& error) {
-    // "[json.exception.parse_error.101] parse error at line 2, column 7: ..." without its tag.
-    std::string text = error.what();
-    if (const auto tagEnd = text.find("] "); text.starts_with("[json.exception") && tagEnd != std::string::npos)
-        text.erase(0, tagEnd + 2);
-    return "malformed JSON: " + text;
+// The .json files below the folder, by name relative to it, sorted. The walk follows no folder
+// links (a link cycle cannot trap it) and reports whatever it cannot read instead of stopping.
+std::vector<std::string> ListDataFiles(const fs::path& folder, DataReport& report) {
+    std::vector<std::string> fileNames;
+    const auto name = [&folder](const fs::path& path) { return fs::relative(path, folder).generic_string(); };
+    std::vector<fs::path> folders{folder};
+    while (!folders.empty()) {
+        const fs::path current = std::move(folders.back());
+        folders.pop_back();
+        std::error_code error;
+        fs::directory_iterator entry(current, error), end;
+        for (; !error && entry != end; entry.increment(error)) {
+            const fs::path& path = entry->path();
+            std::error_code kind;
+            if (entry->is_directory(kind) && !entry->is_symlink(kind)) {
+                folders.push_back(path);
+                continue;
+            }
+            if (path.extension() != ".json") continue;
+            if (entry->is_regular_file(kind))
+                fileNames.push_back(name(path));
+            else
+                report.Add({path.generic_string(), "",
+                            kind ? fmt::format("cannot read: {0}", kind.message()) : "not a regular file"});
+        }
+        if (error)
+            report.Add({current.generic_string(), "", fmt::format("cannot read the folder: {0}", error.message())});
+    }
+    std::sort(fileNames.begin(), fileNames.end());
+    return fileNames;
 }
 
 }  // namespace
@@ -134,13 +155,8 @@ std::unique_ptr<AssetLibrary> AssetLibrary::Load(const std::filesystem::path& fo
         report.Add({folder.string(), "", "no such data folder"});
         return library;
     }
-    std::vector<std::string> fileNames;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            fileNames.push_back(std::filesystem::relative(entry.path(), folder).generic_string());
-    std::sort(fileNames.begin(), fileNames.end());
     std::vector<PendingAsset> pending;
-    for (const auto& fileName : fileNames) library->ReadFile(fileName, report, pending);
+    for (const auto& fileName : ListDataFiles(folder, report)) library->ReadFile(fileName, report, pending);
 
     // Settings of data assets last: by now every file they might name exists.
     for (const PendingAsset& asset : pending) {
@@ -157,16 +173,19 @@ std::unique_ptr<AssetLibrary> AssetLibrary::Load(const std::filesystem::path& fo
 
 void AssetLibrary::ReadFile(const std::string& fileName, DataReport& report, std::vector<PendingAsset>& pending) {
     const std::string display = DisplayName(fileName);
-    std::ifstream in(folder_ / fileName);
+    std::ifstream in(folder_ / fileName, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    json document;
-    try {
-        document = json::parse(text.str());
-    } catch (const json::parse_error& error) {
-        report.Add({display, "", ParseErrorText(error)});
+    if (!in) {
+        report.Add({display, "", "cannot read the file"});
         return;
     }
+    auto parsed = ParseJson(text.view());
+    if (const auto* error = std::get_if<JsonError>(&parsed)) {
+        report.Add({display, error->path, error->reason});
+        return;
+    }
+    json& document = std::get<json>(parsed);
     const ReadContext context{display, &report, this};
     std::shared_ptr<DataAsset> asset;
     if (document.is_object() && document.contains("type")) {

@@ -13,6 +13,33 @@ namespace platform {
 
 using nlohmann::json;
 
+namespace {
+
+// Whether a JSON number (always finite) has a float value: beyond the float range it would turn
+// into an infinity, and from there into NaN positions.
+bool FitsFloat(const json& number) {
+    const double value = number.get<double>();
+    return std::abs(value) <= std::numeric_limits<float>::max();
+}
+
+std::string OutOfFloatRange(const json& number) {
+    return fmt::format("{0} is too large for a setting (the largest is about 3.4e38)", number.dump());
+}
+
+std::optional<std::int32_t> Int32Of(const json& integer) {
+    if (integer.is_number_unsigned()) {
+        const auto value = integer.get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+        return static_cast<std::int32_t>(value);
+    }
+    const auto value = integer.get<std::int64_t>();
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
 JsonFieldReader::JsonFieldReader(const ReadContext& context, const json& record, std::string path) : context_(context) {
     stack_.push_back({&record, std::move(path), {}});
 }
@@ -67,49 +94,66 @@ void JsonFieldReader::Field(std::string_view name, std::int32_t& value) {
     const json* found = Find(name, path);
     if (!found) return;
     if (!found->is_number_integer()) return Fail(path, "expected an integer");
-    const auto number = found->is_number_unsigned() ? static_cast<long double>(found->get<std::uint64_t>())
-                                                    : static_cast<long double>(found->get<std::int64_t>());
-    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
-        return Fail(path, "integer out of range");
-    value = static_cast<std::int32_t>(number);
+    const auto number = Int32Of(*found);
+    if (!number) return Fail(path, "integer out of range");
+    value = *number;
 }
 
 void JsonFieldReader::Field(std::string_view name, float& value) {
-    ReadPlain(name, value, &json::is_number, "expected a number");
+    std::string path;
+    const json* found = Find(name, path);
+    if (!found) return;
+    if (!found->is_number()) return Fail(path, "expected a number");
+    if (!FitsFloat(*found)) return Fail(path, OutOfFloatRange(*found));
+    value = found->get<float>();
 }
 
 void JsonFieldReader::Field(std::string_view name, std::string& value) {
     ReadPlain(name, value, &json::is_string, "expected text");
 }
 
-bool JsonFieldReader::ReadNumbers(const json& value, float* out, std::size_t count) {
+bool JsonFieldReader::IsNumbers(const json& value, std::size_t count) {
     if (!value.is_array() || value.size() != count) return false;
     for (const auto& element : value)
         if (!element.is_number()) return false;
-    for (std::size_t i = 0; i < count; ++i) out[i] = value[i].get<float>();
+    return true;
+}
+
+bool JsonFieldReader::ReadNumbers(const json& value, const std::string& path, float* out) {
+    bool fits = true;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (FitsFloat(value[i])) continue;
+        Fail(fmt::format("{0}/{1}", path, i), OutOfFloatRange(value[i]));
+        fits = false;
+    }
+    if (!fits) return false;
+    for (std::size_t i = 0; i < value.size(); ++i) out[i] = value[i].get<float>();
     return true;
 }
 
 void JsonFieldReader::Field(std::string_view name, Vec2& value) {
     std::string path;
     const json* found = Find(name, path);
-    if (found && !ReadNumbers(*found, &value.x, 2)) Fail(path, "expected [x, y]");
+    if (!found) return;
+    if (!IsNumbers(*found, 2)) return Fail(path, "expected [x, y]");
+    ReadNumbers(*found, path, &value.x);
 }
 
 void JsonFieldReader::Field(std::string_view name, Vec3& value) {
     std::string path;
     const json* found = Find(name, path);
-    if (found && !ReadNumbers(*found, &value.x, 3)) Fail(path, "expected [x, y, z]");
+    if (!found) return;
+    if (!IsNumbers(*found, 3)) return Fail(path, "expected [x, y, z]");
+    ReadNumbers(*found, path, &value.x);
 }
 
 void JsonFieldReader::Field(std::string_view name, ColorRGBA& value) {
     std::string path;
     const json* found = Find(name, path);
     if (!found) return;
+    if (!IsNumbers(*found, 4) && !IsNumbers(*found, 3)) return Fail(path, "expected [r, g, b] or [r, g, b, a]");
     float rgba[4] = {0, 0, 0, 1};
-    if (!ReadNumbers(*found, rgba, 4) && !ReadNumbers(*found, rgba, 3))
-        return Fail(path, "expected [r, g, b] or [r, g, b, a]");
-    value = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    if (ReadNumbers(*found, path, rgba)) value = {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
 void JsonFieldReader::Field(std::string_view name, const fields::EnumSlot& slot) {
@@ -124,8 +168,8 @@ void JsonFieldReader::Field(std::string_view name, const fields::EnumSlot& slot)
             return;
         }
     } else if (found->is_number_integer() && slot.names.empty()) {
-        slot.set(slot.value, found->get<std::int32_t>());
-        return;
+        if (const auto number = Int32Of(*found)) return slot.set(slot.value, *number);
+        return Fail(path, "integer out of range");
     }
     if (slot.names.empty()) return Fail(path, "expected an integer");
     Fail(path, fmt::format("expected one of {0}", fmt::join(slot.names, ", ")));

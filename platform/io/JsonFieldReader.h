@@ -68,7 +68,10 @@ private:
     template <class T>
     void ReadPlain(std::string_view name, T& value, bool (nlohmann::json::*isKind)() const noexcept,
                    const char* expected);
-    bool ReadNumbers(const nlohmann::json& value, float* out, std::size_t count);
+    // Whether the value is a list of that many numbers.
+    static bool IsNumbers(const nlohmann::json& value, std::size_t count);
+    // Reads a list of numbers into floats; reports each that no float holds and then reads none.
+    bool ReadNumbers(const nlohmann::json& value, const std::string& path, float* out);
     void ReportUnknownKeys(const Frame& frame);
 
     const ReadContext& context_;

@@ -249,6 +249,19 @@ bool SceneTemplate::RootHasComponent(std::string_view typeName) const {
     return false;
 }
 
+bool SceneTemplate::HasComponent(std::string_view typeName) const {
+    std::vector<const StoredObject*> objects;
+    for (const auto& root : roots_) objects.push_back(root.get());
+    while (!objects.empty()) {
+        const StoredObject& object = *objects.back();
+        objects.pop_back();
+        for (const StoredComponent& component : object.components)
+            if (component.type->name == typeName) return true;
+        for (const auto& child : object.children) objects.push_back(child.get());
+    }
+    return false;
+}
+
 std::vector<GameObject*> SceneTemplate::Build(Scene& scene, DataReport& report) const {
     const Scene::Construction construction{scene};
     Builder builder{scene, *this, report};

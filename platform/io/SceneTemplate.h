@@ -31,6 +31,8 @@ public:
     const std::string& RootName() const;
     // Whether the (first) root, as built, carries a component of the registered type name.
     bool RootHasComponent(std::string_view typeName) const;
+    // Whether any of its objects carries a component of the registered type name.
+    bool HasComponent(std::string_view typeName) const;
 
     // A copy of a template's root at a world position, under the parent or at the scene root.
     GameObject& Instantiate(Scene& scene, Vec3 position, Quat rotation = IDENTITY_ROTATION,
