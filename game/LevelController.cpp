@@ -7,6 +7,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 namespace game {
@@ -57,7 +59,9 @@ const platform::SceneTemplate* LevelController::TemplateFor(std::int32_t index) 
 }
 
 void LevelController::IncreaseCurrentLevelIndex() {
-    ++currentLevelIndex;
+    // NOTE: the last index repeats rather than wrapping to a negative one, which the next load
+    // would take for a damaged store and reset all progress. No player gets this far.
+    if (currentLevelIndex < std::numeric_limits<std::int32_t>::max()) ++currentLevelIndex;
     SaveData();
 }
 
@@ -124,7 +128,11 @@ void LevelController::CheckData(platform::DataIssues& issues) const {
 }
 
 std::int32_t LevelController::PerLevelDataIndexCount() const {
-    if (alwaysCreatedIndex != -1) return alwaysCreatedIndex + 1;
+    // CheckData refuses a fixed index past the lists, but the count is taken before that verdict
+    // and must not wrap on the largest index.
+    if (alwaysCreatedIndex != -1)
+        return static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::int64_t{alwaysCreatedIndex} + 1, std::numeric_limits<std::int32_t>::max()));
     return static_cast<std::int32_t>(levelTemplates.size());
 }
 
