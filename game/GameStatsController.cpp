@@ -102,8 +102,8 @@ bool GameStatsController::TryIncreaseStatLevel(GameStatType statType) {
     std::int32_t* level = LevelIn(statsState, statType);
     if (!level) return false;
     const UpgradeValueStorage* table = TableOf(statType);
-    // Compared before adding, so that a level as large as a damaged store can hold cannot wrap.
-    if (table && *level < table->ElementCount() - 1) ++*level;
+    const std::int32_t n = *level + 1;
+    if (table && n < table->ElementCount()) *level = n;
     // True also when the level stayed: the caller reloads and saves either way.
     return true;
 }

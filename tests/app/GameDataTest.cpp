@@ -9,6 +9,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -32,6 +33,17 @@ public:
         change(document);
         Write(file, document.dump(2));
     }
+    // As Edit, and then the text `raw` stands where the change put the placeholder RAW: for what
+    // the JSON writer cannot write (numbers out of range, repeated keys, deep nesting).
+    void EditText(const std::string& file, const std::function<void(json&)>& change, const std::string& raw) const {
+        json document = Read(file);
+        change(document);
+        std::string text = document.dump(2);
+        const std::string placeholder = json(RAW).dump();
+        text.replace(text.find(placeholder), placeholder.size(), raw);
+        Write(file, text);
+    }
+    static constexpr const char* RAW = "@raw@";
     json RunReport(std::vector<std::string> arguments) const {
         const std::string reportFile = (folder / "report.json").string();
         arguments.insert(arguments.end(),
@@ -71,6 +83,12 @@ TEST_P(BrokenDataTest, IsReportedWithFilePathAndReasonAndTheGameDoesNotStart) {
     EXPECT_EQ(game.exitCode, 1) << game.output;
     EXPECT_NE(game.output.find(expected), std::string::npos) << game.output;
     EXPECT_NE(game.output.find("the game does not start"), std::string::npos) << game.output;
+}
+
+std::string Repeat(std::string_view text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
 }
 
 auto LevelComponent(json& level) -> json& { return level["root"]["components"][0]; }
@@ -143,10 +161,67 @@ const BrokenCase brokenCases[] = {
     {"EmptyUpgradeTable",
      [](const auto& t) { t.Edit("tables/capacity_1.json", [](json& d) { d["elements"] = json::array(); }); },
      "tables/capacity_1.json: /elements: an upgrade table needs at least one level"},
+    {"NumberBeyondTheDoubleRange",
+     [](const auto& t) {
+         t.EditText(
+             "main.json", [](json& d) { d["objects"][3]["position"][0] = GameDataTest::RAW; }, "1e400");
+     },
+     "main.json: /objects/3/position/0: the number 1e400 is out of range"},
+    {"NumberBeyondTheFloatRange",
+     [](const auto& t) { t.Edit("tables/speed_0.json", [](json& d) { d["elements"][1]["data"] = 1e39; }); },
+     "tables/speed_0.json: /elements/1/data: 1e+39 is too large for a setting"},
+    {"RepeatedKey",
+     [](const auto& t) {
+         t.EditText(
+             "levels/farm_2.json", [](json& d) { LevelComponent(d)["scoreRequirement"] = GameDataTest::RAW; },
+             R"(5, "scoreRequirement": 50)");
+     },
+     "levels/farm_2.json: /root/components/0/scoreRequirement: the key appears twice in this object"},
+    // Each object adds an object and a list to the nesting: the 101st level is the 50th
+    // "children" list.
+    {"ChildrenNestedTooDeep",
+     [](const auto& t) {
+         t.EditText(
+             "levels/farm_1.json", [](json& d) { d["root"]["children"][0] = GameDataTest::RAW; },
+             Repeat(R"({"name": "c", "children": [)", 2000) + Repeat("]}", 2000));
+     },
+     "levels/farm_1.json: /root" + Repeat("/children/0", 49) + "/children: nested deeper than 100 objects and lists"},
+    {"SettingNestedTooDeep",
+     [](const auto& t) {
+         t.EditText(
+             "main.json", [](json& d) { Controllers(d)[1]["levelTemplates"] = GameDataTest::RAW; },
+             Repeat("[", 10000) + Repeat("]", 10000));
+     },
+     "main.json: /objects/0/components/1/levelTemplates" + Repeat("/0", 95) + ": nested deeper than 100"},
+    {"UnreadableEntry", [](const auto& t) { fs::create_symlink("loop.json", t.Data() / "levels/loop.json"); },
+     "levels/loop.json: /: cannot read: Too many levels of symbolic links"},
+    {"EmptyMainScene", [](const auto& t) { t.Write("main.json", R"({"objects": []})"); },
+     "main.json: /objects: no object carries a LevelController"},
+    {"MainSceneWithoutSaucer", [](const auto& t) { t.Edit("main.json", [](json& d) { d["objects"].erase(3); }); },
+     "main.json: /objects: no object carries a Saucer (the player's saucer)"},
+    {"AlwaysCreatedIndexAtTheIntegerLimit",
+     [](const auto& t) { t.Edit("main.json", [](json& d) { Controllers(d)[1]["alwaysCreatedIndex"] = 2147483647; }); },
+     "main.json: /objects/0/components/1/alwaysCreatedIndex: 2147483647 is outside the 5 level templates"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenDataTest, testing::ValuesIn(brokenCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameDataTest, AFolderWithoutGameDataIsReported) {
+    const struct {
+        fs::path folder;
+        std::string expected;
+    } cases[] = {
+        {"/proc", "/proc/main.json: /: the main scene is missing"},
+        {folder / "nowhere", (folder / "nowhere").generic_string() + ": /: no such data folder"},
+        {Data() / "main.json", "main.json: /: no such data folder"},
+    };
+    for (const auto& [data, expected] : cases) {
+        const GameRun run = RunGame({"--validate", "--data", data.string()});
+        EXPECT_EQ(run.exitCode, 1) << data << "\n" << run.output;
+        EXPECT_NE(run.output.find(expected), std::string::npos) << "expected: " << expected << "\n" << run.output;
+    }
+}
 
 TEST_F(GameDataTest, StartUpRunsTheLevelChainAndTheStoreKeepsTheLevel) {
     const json first = RunReport({"--frames", "60", "--command", "TestLevels"});

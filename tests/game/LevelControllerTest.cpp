@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,20 @@ TEST_F(LevelControllerTest, TestLevelsCreatesLevelAfterLevel) {
     EXPECT_EQ(controller.CurrentLevelIndexRaw(), 3);
     EXPECT_EQ(engine->Preferences().GetInt("CurrentLevel", -1), 3);
     EXPECT_EQ(controller.CurrentLevel()->GetGameObject().Name(), "loop_1");
+}
+
+TEST_F(LevelControllerTest, TheIndexStopsAtTheIntegerLimitInsteadOfWrapping) {
+    constexpr std::int32_t LAST = std::numeric_limits<std::int32_t>::max();
+    LevelController& controller = MakeController(2, 3, LAST - 1);
+    controller.debugLevelIterations = 3;
+    controller.CreateLevel(0);
+    controller.TestLevels();
+    RunFrames(60);
+    EXPECT_EQ(controller.CurrentLevelIndexRaw(), LAST);
+    EXPECT_EQ(engine->Preferences().GetInt("CurrentLevel", -1), LAST) << "a wrapped index would reset all progress";
+    // Raw index 2^31 - 1 is looping template (2^31 - 3) mod 3 = 2; the place stays finite.
+    EXPECT_EQ(controller.CurrentLevel()->GetGameObject().Name(), "loop_2");
+    EXPECT_EQ(controller.CurrentLevel()->GetTransform().Position(), Vec3(0, 0, 20.0f * static_cast<float>(LAST)));
 }
 
 TEST_F(LevelControllerTest, StartUpCreatesTheStoredLevelThenAnnouncesTheSequence) {
