@@ -41,7 +41,7 @@ Pattern PatternOf(std::string_view name) {
             return band < 0.5f ? 1.0f : 0.6f;
         };
     if (name == "Planks")
-        return [PI](float u, float v) {
+        return [](float u, float v) {
             const int plank = static_cast<int>(v * 4);
             const float grain = 0.92f + 0.06f * std::sin((u + Hash(plank, 0)) * PI * 6);
             return std::fmod(v * 4, 1.0f) < 0.08f ? 0.7f : grain;
