@@ -4,6 +4,7 @@
 
 #include "game/GrabbableObjectData.h"
 #include "platform/core/DataAsset.h"
+#include "platform/core/DataReport.h"
 
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
 
     // The value of the first element of that kind, searched from the front; -1 when none is.
     float GetValue(GrabbableObjectType _grabbableObjectType) const;
+
+    // Every value is gold a player can hold.
+    void CheckData(platform::DataIssues& issues) const;
 };
 
 }  // namespace game

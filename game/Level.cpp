@@ -12,6 +12,10 @@ using D_Framework::Events::LevelInitializedData;
 using D_Framework::Events::LevelProgressChangedData;
 using D_Framework::Events::ObservedEventType;
 
+void Level::CheckData(platform::DataIssues& issues) const {
+    if (scoreRequirement < 0) issues.Error("scoreRequirement", "a score requirement cannot be negative");
+}
+
 void Level::StartLevel() {
     EventController::TriggerEvent(
         ObservedEventType::LevelInitialized,

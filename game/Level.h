@@ -5,6 +5,7 @@
 
 #include "platform/core/Callback.h"
 #include "platform/core/Component.h"
+#include "platform/core/DataReport.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -36,6 +37,9 @@ public:
         v("nextLevelArea", c.nextLevelArea);
         v("alwaysShowDirectionArrow", c.alwaysShowDirectionArrow);
     }
+
+    // A requirement below zero cannot be met by counting points.
+    void CheckData(platform::DataIssues& issues) const;
 
     void StartLevel();
     bool TryWin();

@@ -17,6 +17,10 @@ struct UpgradeData {
     }
 };
 
+// Whether an amount from scene data (a price, an object's value) is gold a player can hold: a
+// whole-or-fractional amount from 0 up to the largest gold count.
+constexpr bool IsGold(float amount) { return amount >= 0 && static_cast<double>(amount) < 2147483648.0; }
+
 // A price as the gold it costs: truncated toward zero. Every price without an int32 value
 // (positive or negative infinity, NaN, finite values past the int32 range) becomes the smallest
 // int32. For +infinity that is the game's rule; NaN and the other out-of-range values follow it

@@ -30,7 +30,12 @@ public:
     // The element at the index, or null outside the table.
     const UpgradeData* Find(std::int32_t index) const;
 
-    // A table without elements has no level 0 for a stat to be at.
+    // The largest value a stat may have. Far beyond any upgrade; a larger speed or beam size
+    // carries the saucer's numbers out of the float range within seconds.
+    static constexpr float MAX_DATA = 1e6f;
+
+    // A table without elements has no level 0 for a stat to be at; values lie from 0 to MAX_DATA
+    // and prices are gold a player can hold (or -1 for the highest level).
     void CheckData(platform::DataIssues& issues) const;
 };
 

@@ -18,6 +18,11 @@ using D_Framework::Events::ObservedEventType;
 using platform::Vec2;
 using platform::Vec3;
 
+void SaucerMovementController::CheckData(platform::DataIssues& issues) const {
+    if (!(movementSpeed >= 0)) issues.Error("movementSpeed", "a speed cannot be negative");
+    if (!(fullSpeedUpFactor >= 0)) issues.Error("fullSpeedUpFactor", "a speed factor cannot be negative");
+}
+
 void SaucerMovementController::Awake() {
     EventController::AddListener(ObservedEventType::InputCommencing, inputCommencingAction);
     EventController::AddListener(ObservedEventType::GameSequenceStarted, gameSequenceStartedAction);

@@ -8,6 +8,7 @@
 #include "core/events/EventController.h"
 #include "game/UpgradeData.h"
 #include "platform/core/Component.h"
+#include "platform/core/DataReport.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/physics/RigidBody.h"
@@ -28,6 +29,9 @@ public:
         v("movementSpeed", c.movementSpeed);
         v("fullSpeedUpFactor", c.fullSpeedUpFactor);
     }
+
+    // Speeds and factors are not negative: the saucer flies the way it faces.
+    void CheckData(platform::DataIssues& issues) const;
 
     // The speed in world units per second at full deflection, all factors included.
     float CurrentSpeed() const { return movementSpeed * speedMultiplier * speedUpFullMultiplier; }

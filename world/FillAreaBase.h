@@ -10,6 +10,7 @@
 
 #include "core/Yield_Utilities.h"
 #include "core/events/EventController.h"
+#include "platform/core/DataReport.h"
 #include "platform/core/Object.h"
 #include "platform/render/Renderer.h"
 #include "platform/routine/Routine.h"
@@ -36,6 +37,12 @@ public:
     }
 
     float Progress() const { return progress; }
+
+    // A ring that does not move never fills; a full turn a frame is as fast as a fill can be.
+    void CheckData(platform::DataIssues& issues) const {
+        if (!(fillSpeed > 0 && fillSpeed <= IDLE_PROGRESS))
+            issues.Error("fillSpeed", "expected degrees per frame above 0, up to 360");
+    }
 
     void Interact(T& interactionTarget) override {
         D_Framework::Events::EventController::TriggerEvent(D_Framework::Events::ObservedEventType::FillAreaEntered);

@@ -47,9 +47,9 @@ void PoolController::CheckData(platform::DataIssues& issues) const {
     for (std::size_t i = 0; i < itemsToPool.size(); ++i) {
         const PoolItem& item = itemsToPool[i];
         if (!item.pooledObject) issues.Error(fmt::format("itemsToPool/{0}/pooledObject", i), "no template given");
-        if (item.pooledAmount < 0)
+        if (item.pooledAmount < 0 || item.pooledAmount > MAX_POOLED_AMOUNT)
             issues.Error(fmt::format("itemsToPool/{0}/pooledAmount", i),
-                         fmt::format("{0} copies: the amount cannot be negative", item.pooledAmount));
+                         fmt::format("{0} copies: expected 0 to {1}", item.pooledAmount, MAX_POOLED_AMOUNT));
     }
 }
 

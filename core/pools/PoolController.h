@@ -8,6 +8,7 @@
 #include "platform/core/DataReport.h"
 #include "platform/core/Fields.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -21,6 +22,10 @@ namespace D_Framework {
 class PoolController final : public PoolingSingleton<PoolController> {
 public:
     using PooledObjectType = D_Framework::PooledObjectType;
+
+    // Far more copies than any pool needs; scene data asking for more would stall the start
+    // creating them, or run out of memory.
+    static constexpr std::int32_t MAX_POOLED_AMOUNT = 10000;
 
     // One pool: its copies are created as children of `parent` (at the scene root without one).
     struct PoolItem : ObjectPoolItemBase {

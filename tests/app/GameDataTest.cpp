@@ -199,6 +199,28 @@ const BrokenCase brokenCases[] = {
      "main.json: /objects: no object carries a LevelController"},
     {"MainSceneWithoutSaucer", [](const auto& t) { t.Edit("main.json", [](json& d) { d["objects"].erase(3); }); },
      "main.json: /objects: no object carries a Saucer (the player's saucer)"},
+    {"StatValueBeyondAnyUpgrade",
+     [](const auto& t) { t.Edit("tables/speed_0.json", [](json& d) { d["elements"][1]["data"] = 1e30; }); },
+     "tables/speed_0.json: /elements/1/data: 1e+30 is outside the values a stat may have (0 to 1000000)"},
+    {"NegativePrice",
+     [](const auto& t) { t.Edit("tables/beam_radius_0.json", [](json& d) { d["elements"][0]["price"] = -5; }); },
+     "tables/beam_radius_0.json: /elements/0/price: -5 is not a price"},
+    {"NegativeObjectValue",
+     [](const auto& t) { t.Edit("tables/object_values_2.json", [](json& d) { d["elements"][1]["value"] = -2; }); },
+     "tables/object_values_2.json: /elements/1/value: -2 is not an amount of gold"},
+    {"NegativeScoreRequirement",
+     [](const auto& t) { t.Edit("levels/farm_2.json", [](json& d) { LevelComponent(d)["scoreRequirement"] = -1; }); },
+     "levels/farm_2.json: /root/components/0/scoreRequirement: a score requirement cannot be negative"},
+    {"NegativeSaucerSpeed",
+     [](const auto& t) {
+         t.Edit("main.json", [](json& d) { d["objects"][3]["components"][1]["movementSpeed"] = -6; });
+     },
+     "main.json: /objects/3/components/1/movementSpeed: a speed cannot be negative"},
+    {"FillAreaThatNeverFills",
+     [](const auto& t) {
+         t.Edit("templates/fill_area.json", [](json& d) { d["root"]["components"][1]["fillSpeed"] = 0; });
+     },
+     "templates/fill_area.json: /root/components/1/fillSpeed: expected degrees per frame above 0"},
     {"AlwaysCreatedIndexAtTheIntegerLimit",
      [](const auto& t) { t.Edit("main.json", [](json& d) { Controllers(d)[1]["alwaysCreatedIndex"] = 2147483647; }); },
      "main.json: /objects/0/components/1/alwaysCreatedIndex: 2147483647 is outside the 5 level templates"},

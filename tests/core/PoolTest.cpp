@@ -215,6 +215,9 @@ TEST_F(PoolTest, DataCheckWantsATemplateAndAnAmountForEveryType) {
         {"negative amount",
          [](PoolController& c) { c.itemsToPool[1].pooledAmount = -1; },
          {"/itemsToPool/1/pooledAmount"}},
+        {"absurd amount",
+         [](PoolController& c) { c.itemsToPool[3].pooledAmount = PoolController::MAX_POOLED_AMOUNT + 1; },
+         {"/itemsToPool/3/pooledAmount"}},
     };
     PoolController& controller = MakeController(1);
     const auto complete = controller.itemsToPool;
