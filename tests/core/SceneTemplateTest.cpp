@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/io/AssetLibrary.h"
+#include "platform/io/JsonDocument.h"
 #include "platform/io/SceneTemplate.h"
 
 #include <array>
@@ -193,6 +194,32 @@ TEST_F(SceneTemplateTest, BadSettingsAreReportedWithTheirPlace) {
         EXPECT_NE(report.find(expected + "\n"), std::string::npos) << "missing: " << expected << "\nreport:\n"
                                                                    << report;
     EXPECT_EQ(scene().Objects().size(), 0u) << "checking leaves nothing behind";
+}
+
+TEST_F(SceneTemplateTest, NumbersNoSettingCanHoldAreReportedWithTheirPlace) {
+    Write("herd.json", R"({ "root": { "name": "Herd", "components": [
+        { "type": "Probe", "count": 3000000000, "speed": -1e39, "route": [ { "point": [1, 1e39, 3e39] } ] } ] } })");
+    const std::string report = Load();
+    const std::string at = Prefix("herd.json") + "/root/components/0/";
+    for (const std::string& expected : {
+             at + "count: integer out of range",
+             at + "speed: -1e+39 is too large for a setting",
+             at + "route/0/point/1: 1e+39 is too large for a setting",
+             at + "route/0/point/2: 3e+39 is too large for a setting",
+         })
+        EXPECT_NE(report.find(expected), std::string::npos) << "missing: " << expected << "\nreport:\n" << report;
+}
+
+TEST_F(SceneTemplateTest, NestingIsReadUpToItsLimit) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    Write("deepest.json", nested(platform::MAX_JSON_DEPTH));
+    Write("deeper.json", nested(platform::MAX_JSON_DEPTH + 1));
+    const std::string report = Load();
+    EXPECT_NE(report.find(Prefix("deepest.json") + "/: expected a data asset"), std::string::npos) << report;
+    // The list that crosses the limit is the first element of the hundredth.
+    std::string tooDeep = Prefix("deeper.json");
+    for (std::size_t i = 0; i < platform::MAX_JSON_DEPTH; ++i) tooDeep += "/0";
+    EXPECT_NE(report.find(tooDeep + ": nested deeper than 100 objects and lists\n"), std::string::npos) << report;
 }
 
 TEST_F(SceneTemplateTest, ReferenceToAnObjectWithoutTheComponentIsReported) {
