@@ -20,9 +20,12 @@ for seeds in tests/fuzz/corpus/*/; do
   found="$build/corpus/$target"
   log="$build/$target.log"
   mkdir -p "$found"
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+    -artifact_prefix="$build/artifacts/$target-")
+  # The words of a target's input language, where it has a list of them.
+  if [[ -f "tests/fuzz/$target.dict" ]]; then options+=(-dict="tests/fuzz/$target.dict"); fi
   # One input may take at most 10 s; the limits keep a run within what a CI machine has.
-  if "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/$target-" "$found" "$seeds" >"$log" 2>&1; then
+  if "$build/tests/fuzz/$target" "${options[@]}" "$found" "$seeds" >"$log" 2>&1; then
     verdict=ok
   else
     verdict=FAILED
