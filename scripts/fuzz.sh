@@ -15,8 +15,10 @@ cd "$root"
 build=build/fuzz
 mkdir -p "$build/artifacts"
 failed=()
+targets=0
 for seeds in tests/fuzz/corpus/*/; do
   target="$(basename "$seeds")"
+  targets=$((targets + 1))
   found="$build/corpus/$target"
   log="$build/$target.log"
   mkdir -p "$found"
@@ -41,6 +43,7 @@ for seeds in tests/fuzz/corpus/*/; do
   fi
 done
 if ((${#failed[@]} > 0)); then
-  echo "fuzz: ${#failed[@]} target(s) failed: ${failed[*]}; the inputs are in $build/artifacts/" >&2
-  exit 1
+  echo "fuzz: failed: ${failed[*]}; the inputs are in $build/artifacts/" >&2
 fi
+echo "fuzz: $((targets - ${#failed[@]})) passed, ${#failed[@]} failed"
+((${#failed[@]} == 0))
