@@ -250,7 +250,10 @@ bool SceneTemplate::RootHasComponent(std::string_view typeName) const {
 }
 
 bool SceneTemplate::HasComponent(std::string_view typeName) const {
+    // An instance brings its template's objects; each template is looked into once, which also
+    // ends a cycle (Check reports it).
     std::vector<const StoredObject*> objects;
+    std::vector<std::shared_ptr<const SceneTemplate>> templates;  // keeps those looked into
     for (const auto& root : roots_) objects.push_back(root.get());
     while (!objects.empty()) {
         const StoredObject& object = *objects.back();
@@ -258,6 +261,12 @@ bool SceneTemplate::HasComponent(std::string_view typeName) const {
         for (const StoredComponent& component : object.components)
             if (component.type->name == typeName) return true;
         for (const auto& child : object.children) objects.push_back(child.get());
+        for (const auto& [path, change] : object.overrides) objects.push_back(change.get());
+        if (!object.IsInstance()) continue;
+        auto base = FindTemplate(library_, object.templateFile);
+        if (!base || std::find(templates.begin(), templates.end(), base) != templates.end()) continue;
+        for (const auto& root : base->roots_) objects.push_back(root.get());
+        templates.push_back(std::move(base));
     }
     return false;
 }

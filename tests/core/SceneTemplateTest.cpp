@@ -222,6 +222,21 @@ TEST_F(SceneTemplateTest, NestingIsReadUpToItsLimit) {
     EXPECT_NE(report.find(tooDeep + ": nested deeper than 100 objects and lists\n"), std::string::npos) << report;
 }
 
+TEST_F(SceneTemplateTest, ComponentsAreFoundInChildrenInstancesAndOverrides) {
+    Write("lead.json", R"({ "root": { "name": "Lead", "children": [ { "components": [ { "type": "Probe" } ] } ] } })");
+    Write("a.json", R"({ "root": { "template": "b.json" } })");
+    Write("b.json", R"({ "root": { "template": "a.json" } })");
+    Write("main.json", R"({ "objects": [ { "name": "Herd", "children": [ { "template": "lead.json" } ] },
+        { "template": "a.json", "overrides": {} }, { "template": "lead.json", "overrides": {
+          "Object": { "components": [ { "type": "Settings" } ] } } } ] })");
+    Load();
+    const auto main = library->Get<platform::SceneTemplate>("main.json");
+    EXPECT_TRUE(main->HasComponent("Probe")) << "in a child of an instance's template";
+    EXPECT_TRUE(main->HasComponent("Settings")) << "added by an override";
+    EXPECT_FALSE(main->HasComponent("SettingsReader"));
+    EXPECT_FALSE(library->Get<platform::SceneTemplate>("a.json")->HasComponent("Probe")) << "a cycle ends the search";
+}
+
 TEST_F(SceneTemplateTest, ReferenceToAnObjectWithoutTheComponentIsReported) {
     Write("herd.json", R"({ "root": { "name": "Herd", "components": [ { "type": "Probe", "peer": "Herd/Empty" } ],
                              "children": [ { "name": "Empty" } ] } })");
