@@ -26,8 +26,10 @@ std::shared_ptr<const SceneTemplate> FindTemplate(const AssetLibrary& library, c
 
 // The n-th component of the registered type on the object, or null.
 Component* NthOfType(const GameObject& object, const ComponentType& type, std::size_t n) {
-    for (const auto& component : object.Components())
-        if (std::type_index(typeid(*component)) == type.type && n-- == 0) return component.get();
+    for (const auto& component : object.Components()) {
+        const Component& held = *component;  // typeid of a call through the pointer draws a warning
+        if (std::type_index(typeid(held)) == type.type && n-- == 0) return component.get();
+    }
     return nullptr;
 }
 

@@ -1,10 +1,8 @@
-// The scene-data loader on arbitrary bytes: they stand as the main scene beside the shipped
-// tables and a stand-in for each shipped level (a bare root with its Level), so that the main
-// scene's references resolve, and are read and checked as `--validate` does: every file read,
-// then every template and scene built in a scratch scene. The stand-ins and one scratch engine
-// for all runs keep each run quick (a new engine costs more than the reading); the levels' own
-// files go through the same code. Whatever the bytes, loading must end in a report, never in a
-// crash.
+// The scene-data loader on arbitrary bytes: they stand as the main scene in a copy of the shipped
+// data, so that the main scene's references resolve, and are read and checked as `--validate`
+// does: every file read, then every template and scene built in a scratch scene. One scratch
+// engine serves all runs (a new engine costs more than the reading). Whatever the bytes, loading
+// must end in a report, never in a crash.
 #include "FuzzScratch.h"
 
 #include "app/GameData.h"
@@ -15,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -28,13 +25,8 @@ platform::Engine* scratch;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::Log::SetConsoleEnabled(false);
-    const fs::path shipped = HERDLIFT_DATA_DIR;
     dataFolder = fuzz::ScratchFolder() / "data";
-    fs::create_directories(dataFolder / "levels");
-    fs::copy(shipped / "tables", dataFolder / "tables", fs::copy_options::recursive);
-    for (const auto& level : fs::directory_iterator(shipped / "levels"))
-        std::ofstream(dataFolder / "levels" / level.path().filename())
-            << R"({"root": {"name": ")" << level.path().stem().string() << R"(", "components": [{"type": "Level"}]}})";
+    fs::copy(HERDLIFT_DATA_DIR, dataFolder, fs::copy_options::recursive);
     scratch = new platform::Engine;  // lives as long as the process
     return 0;
 }
