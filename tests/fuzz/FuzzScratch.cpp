@@ -1,12 +1,33 @@
 #include "FuzzScratch.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 namespace fuzz {
+namespace {
+
+constexpr const char* PREFIX = "herdlift-fuzz-";
+
+// libFuzzer ends a run with _Exit, past the exit handlers: folders of targets that are no longer
+// running are removed by the next one.
+void RemoveLeftovers(const std::filesystem::path& base) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(PREFIX)) continue;
+        const std::string digits = name.substr(std::string(PREFIX).size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto pid = static_cast<pid_t>(std::stol(digits));
+        if (::kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove_all(entry.path(), error);
+    }
+}
+
+}  // namespace
 
 const std::filesystem::path& ScratchFolder() {
     static const std::filesystem::path folder = [] {
@@ -14,7 +35,8 @@ const std::filesystem::path& ScratchFolder() {
         const std::filesystem::path shm = "/dev/shm";
         const std::filesystem::path base =
             std::filesystem::is_directory(shm, error) ? shm : std::filesystem::temp_directory_path();
-        auto made = base / ("herdlift-fuzz-" + std::to_string(::getpid()));
+        RemoveLeftovers(base);
+        auto made = base / (PREFIX + std::to_string(::getpid()));
         std::filesystem::create_directories(made);
         std::atexit([] {
             std::error_code ignored;

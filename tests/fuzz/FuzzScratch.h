@@ -1,5 +1,6 @@
 // A folder of the fuzz target's own for the files it writes, in memory where the machine has
-// /dev/shm (the store syncs every write, which a disk makes slow). Removed when the target exits.
+// /dev/shm (the store syncs every write, which a disk makes slow). Removed when the target exits,
+// or by the next target when the fuzzer ends past the exit handlers.
 #pragma once
 
 #include <cstddef>
