@@ -63,6 +63,14 @@ public:
         v("m_testShakeAmount", c.m_testShakeAmount);
         v("m_testShakeDuration", c.m_testShakeDuration);
     }
+    template <class O>
+    static void Operations(O& o) {
+        o("AddShake", &D_CameraShaker::AddShake);
+        o("AddClampShake", &D_CameraShaker::AddClampShake);
+        o("AddLimitedShake", &D_CameraShaker::AddLimitedShake);
+        o("SetShake", &D_CameraShaker::SetShake);
+        o("ShakeFor", &D_CameraShaker::ShakeFor);
+    }
     void CheckData(platform::DataIssues& issues) const;
 
     // Raises the trauma by magnitude (a negative one lowers it), kept within 0..1, and starts

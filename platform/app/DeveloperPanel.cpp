@@ -120,7 +120,18 @@ void DeveloperPanel::DrawComponent(Component& component) {
     if (type) {
         FieldEditor inspector;
         type->fields(inspector, component);
+        DrawOperations(*type);
     }
+    ImGui::TreePop();
+}
+
+// What scene actions may call on the component, as they are named in scene data.
+void DeveloperPanel::DrawOperations(const ComponentType& type) {
+    // "##..." keeps the node apart from a setting that is itself called "operations".
+    if (type.operations.empty() ||
+        !ImGui::TreeNodeEx("##operations", ImGuiTreeNodeFlags_None, "operations (%zu)", type.operations.size()))
+        return;
+    for (const Operation& operation : type.operations) ImGui::BulletText("%s", operation.signature.c_str());
     ImGui::TreePop();
 }
 

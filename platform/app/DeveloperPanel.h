@@ -1,6 +1,7 @@
 // DeveloperPanel: the window's developer panel (F1). It shows the frame time and frame rate, the
 // developer commands as buttons, and the scene's object tree, where each object's header and each
-// component's settings can be edited while the game runs (through their Fields lists).
+// component's settings can be edited while the game runs (through their Fields lists), with the
+// operations each component offers scene actions.
 //
 // It draws with Dear ImGui into whichever context is current and knows nothing of the window or
 // the GPU: the window's ImGuiHost supplies the context and the frame, and tests run it headless.
@@ -16,6 +17,7 @@
 namespace platform {
 
 class Component;
+struct ComponentType;
 class Engine;
 class GameObject;
 struct StoredObject;
@@ -46,6 +48,7 @@ private:
     void DrawObject(GameObject& object);
     void DrawHeader(GameObject& object);
     void DrawComponent(Component& component);
+    static void DrawOperations(const ComponentType& type);
 
     Engine& engine_;
     std::vector<std::string> commandNames_;

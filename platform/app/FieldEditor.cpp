@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/DataAsset.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneActions.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -110,6 +111,17 @@ void FieldEditor::Field(std::string_view name, const fields::ListSlot& slot) {
 void FieldEditor::Field(std::string_view name, const fields::RecordSlot& slot) {
     if (!ImGui::TreeNode(Label(name))) return;
     slot.visit(*this, slot.record);
+    ImGui::TreePop();
+}
+
+void FieldEditor::Field(std::string_view name, SceneActions& actions) {
+    const char* label = Label(name);
+    const auto& entries = actions.Entries();
+    if (!ImGui::TreeNodeEx(label, ImGuiTreeNodeFlags_None, "%s (%zu)", label, entries.size())) return;
+    for (const SceneAction& action : entries) {
+        Describe(action, actionText_);
+        ImGui::BulletText("%s", actionText_);
+    }
     ImGui::TreePop();
 }
 

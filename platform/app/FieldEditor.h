@@ -1,8 +1,8 @@
 // FieldEditor: the developer panel's view of one record's settings (a component's, an object
 // header's, a data record's). It walks the record's Fields list and draws one Dear ImGui widget
 // per field into the current window, writing edits straight into the record, so settings change
-// while the game runs. References and asset references are shown, not edited: choosing another
-// object or file would need a picker the panel does not have.
+// while the game runs. References, asset references and scene actions are shown, not edited:
+// choosing another object, file or operation would need a picker the panel does not have.
 #pragma once
 
 #include "platform/core/Fields.h"
@@ -28,9 +28,11 @@ public:
     void Field(std::string_view name, const fields::AssetSlot& slot) override;
     void Field(std::string_view name, const fields::ListSlot& slot) override;
     void Field(std::string_view name, const fields::RecordSlot& slot) override;
+    void Field(std::string_view name, SceneActions& actions) override;
 
 private:
     static constexpr std::size_t LABEL_CAPACITY = 64;
+    static constexpr std::size_t ACTION_TEXT_CAPACITY = 160;
 
     // The field's name as Dear ImGui wants it (terminated); a list element is labelled by its
     // index. Valid until the next call.
@@ -38,6 +40,7 @@ private:
     void Edited(bool edited) { changed_ = changed_ || edited; }
 
     char label_[LABEL_CAPACITY] = {};
+    char actionText_[ACTION_TEXT_CAPACITY] = {};
     std::size_t elementIndex_ = 0;  // of the list element being visited
     bool changed_ = false;
 };

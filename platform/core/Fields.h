@@ -6,6 +6,7 @@
 //         v("target", c.target);        // Ref<T>: an object of the same file, by path
 //         v("table", c.table);          // AssetRef<T>: a data asset, by file name
 //         v("levels", c.levels);        // std::vector of any of these
+//         v("onFilled", c.onFilled);    // SceneActions: a designer-bound callback list
 //     }
 //
 // and every consumer (loading and validating scene data, the developer panel's inspector) is a
@@ -32,6 +33,7 @@
 namespace platform {
 
 class FieldVisitor;
+class SceneActions;
 
 // A data asset held by the run (tables, calculators, storages, templates); shared, never freed
 // while anyone holds it.
@@ -125,6 +127,7 @@ public:
     virtual void Field(std::string_view name, const fields::AssetSlot& slot) = 0;
     virtual void Field(std::string_view name, const fields::ListSlot& slot) = 0;
     virtual void Field(std::string_view name, const fields::RecordSlot& slot) = 0;
+    virtual void Field(std::string_view name, SceneActions& actions) = 0;
 
     template <class T>
     void operator()(std::string_view name, T& value);

@@ -30,6 +30,12 @@ public:
     const std::string& SourceFile() const;
     void SetSourceFile(std::shared_ptr<const std::string> file) { sourceFile_ = std::move(file); }
 
+    // What scene actions may call on an object (Operations.h).
+    template <class O>
+    static void Operations(O& o) {
+        o("SetActive", &GameObject::SetActive);
+    }
+
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);

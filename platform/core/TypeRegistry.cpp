@@ -38,4 +38,21 @@ const ComponentType* TypeRegistry::FindComponent(const Component& component) {
 
 const AssetType* TypeRegistry::FindAsset(std::string_view name) { return FindByName(Assets(), name); }
 
+const std::vector<Operation>& TypeRegistry::GameObjectOperations() {
+    static const std::vector<Operation> operations = OperationsOf<GameObject>();
+    return operations;
+}
+
+const Operation* TypeRegistry::FindOperation(const std::vector<Operation>& operations, std::string_view name) {
+    return FindByName(operations, name);
+}
+
+Component* ComponentType::FindOn(const GameObject& object, std::size_t n) const {
+    for (const auto& component : object.Components()) {
+        const Component& held = *component;  // typeid of a call through the pointer draws a warning
+        if (std::type_index(typeid(held)) == type && n-- == 0) return component.get();
+    }
+    return nullptr;
+}
+
 }  // namespace platform

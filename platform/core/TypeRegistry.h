@@ -1,5 +1,6 @@
 // TypeRegistry: every component type and data-asset type that scene data may name registers here
-// once, with its type name, a factory and its Fields list:
+// once, with its type name, a factory, its Fields list and, for a component, the operations it lets
+// scene actions call (its Operations list, Operations.h):
 //
 //     REGISTER_COMPONENT(LevelController);   // in LevelController.cpp
 //     REGISTER_ASSET(UpgradeValueStorage);
@@ -11,7 +12,9 @@
 #include "platform/core/DataReport.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Operations.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +35,10 @@ struct ComponentType {
     Component& (*add)(GameObject& object);
     void (*fields)(FieldVisitor& visitor, Component& component);
     void (*check)(const Component& component, DataIssues& issues);
+    std::vector<Operation> operations;
+
+    // The n-th component of exactly this type on the object, or null.
+    Component* FindOn(const GameObject& object, std::size_t n = 0) const;
 };
 
 struct AssetType {
@@ -47,6 +54,9 @@ public:
     // The entry of a live component's exact type, or null when its type never registered.
     static const ComponentType* FindComponent(const Component& component);
     static const AssetType* FindAsset(std::string_view name);
+    // What scene actions may call on a scene object itself (type name "GameObject").
+    static const std::vector<Operation>& GameObjectOperations();
+    static const Operation* FindOperation(const std::vector<Operation>& operations, std::string_view name);
 
     template <class T>
     static bool AddComponent(std::string name) {
@@ -57,7 +67,8 @@ public:
                           },
                           [](const Component& component, DataIssues& issues) {
                               if constexpr (HasDataCheck<T>) static_cast<const T&>(component).CheckData(issues);
-                          }});
+                          },
+                          OperationsOf<T>()});
         return true;
     }
 

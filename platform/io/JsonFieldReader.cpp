@@ -1,5 +1,6 @@
 #include "platform/io/JsonFieldReader.h"
 
+#include "platform/core/TypeRegistry.h"
 #include "platform/io/AssetLibrary.h"
 
 #include <fmt/format.h>
@@ -233,6 +234,193 @@ void JsonFieldReader::Field(std::string_view name, const fields::RecordSlot& slo
     slot.visit(*this, slot.record);
     ReportUnknownKeys(stack_.back());
     stack_.pop_back();
+}
+
+void JsonFieldReader::Field(std::string_view name, SceneActions& actions) {
+    std::string path;
+    const json* found = Find(name, path);
+    if (!found) return;
+    if (!context_.objects) return Fail(path, "a data asset cannot refer to scene objects");
+    if (!found->is_array()) return Fail(path, "expected a list of actions");
+    actions.Clear();
+    for (std::size_t i = 0; i < found->size(); ++i)
+        if (auto action = ReadAction((*found)[i], fmt::format("{0}/{1}", path, i))) actions.Add(std::move(*action));
+}
+
+std::optional<SceneAction> JsonFieldReader::ReadAction(const json& entry, const std::string& path) {
+    if (!entry.is_object()) {
+        Fail(path, R"(expected an action: its "target", "type", "operation" and "argument")");
+        return std::nullopt;
+    }
+    stack_.push_back({&entry, path, {}});
+    Claim({"target", "type", "operation", "argument"});  // a key after a wrong one is not unknown
+    auto action = ReadActionKeys();
+    ReportUnknownKeys(stack_.back());
+    stack_.pop_back();
+    return action;
+}
+
+std::optional<SceneAction> JsonFieldReader::ReadActionKeys() {
+    std::string path;
+    const json* target = Find("target", path);
+    if (!target || !target->is_string()) {
+        Fail(path, "expected the path of an object of this file");
+        return std::nullopt;
+    }
+    const auto targetPath = target->get<std::string>();
+    const auto object = context_.objects->find(targetPath);
+    if (object == context_.objects->end()) {
+        Fail(path, fmt::format("no object '{0}' in this file", targetPath));
+        return std::nullopt;
+    }
+
+    const json* type = Find("type", path);
+    if (!type || !type->is_string()) {
+        Fail(path, fmt::format(R"(expected a component type, or "{0}" for the object itself)", OBJECT_OPERATIONS_TYPE));
+        return std::nullopt;
+    }
+    const auto typeName = type->get<std::string>();
+    SceneAction action;
+    const std::vector<Operation>* operations = nullptr;
+    if (typeName == OBJECT_OPERATIONS_TYPE) {
+        action.target = object->second;
+        action.typeName = OBJECT_OPERATIONS_TYPE;
+        operations = &TypeRegistry::GameObjectOperations();
+    } else {
+        const ComponentType* registered = TypeRegistry::FindComponent(typeName);
+        if (!registered) {
+            Fail(path, fmt::format("unknown component type '{0}'", typeName));
+            return std::nullopt;
+        }
+        Component* component = registered->FindOn(*object->second);
+        if (!component) {
+            Fail(path, fmt::format("object '{0}' has no {1}", targetPath, typeName));
+            return std::nullopt;
+        }
+        action.target = component;
+        action.typeName = registered->name;
+        operations = &registered->operations;
+    }
+
+    const json* operation = Find("operation", path);
+    if (!operation || !operation->is_string()) {
+        Fail(path, "expected the name of an operation");
+        return std::nullopt;
+    }
+    action.operation = TypeRegistry::FindOperation(*operations, operation->get<std::string>());
+    if (!action.operation) {
+        std::vector<std::string_view> known;
+        for (const Operation& offered : *operations) known.push_back(offered.signature);
+        Fail(path, known.empty() ? fmt::format("{0} has no operations for scene actions", typeName)
+                                 : fmt::format("{0} has no operation '{1}'; it has {2}", typeName,
+                                               operation->get<std::string>(), fmt::join(known, ", ")));
+        return std::nullopt;
+    }
+
+    auto arguments = ReadArguments(*action.operation);
+    if (!arguments) return std::nullopt;
+    action.arguments = std::move(*arguments);
+    return action;
+}
+
+std::optional<std::vector<ActionValue>> JsonFieldReader::ReadArguments(const Operation& operation) {
+    std::string path;
+    const json* given = Find("argument", path);
+    const std::vector<ParameterType>& parameters = operation.parameters;
+    if (parameters.empty()) {
+        if (!given || given->is_null()) return std::vector<ActionValue>{};
+        Fail(path, fmt::format("{0} takes no argument", operation.signature));
+        return std::nullopt;
+    }
+    if (!given) {
+        Fail(path, fmt::format("{0} needs an argument", operation.signature));
+        return std::nullopt;
+    }
+    if (parameters.size() > 1 && (!given->is_array() || given->size() != parameters.size())) {
+        Fail(path, fmt::format("expected a list of the {0} values {1} takes", parameters.size(), operation.signature));
+        return std::nullopt;
+    }
+    std::vector<ActionValue> values(parameters.size());
+    bool ok = true;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (parameters.size() == 1)
+            stack_.push_back({given, path, {}});
+        else
+            stack_.push_back({&(*given)[i], fmt::format("{0}/{1}", path, i), {}});
+        ok = ReadArgument(parameters[i], values[i]) && ok;
+        stack_.pop_back();
+    }
+    if (!ok) return std::nullopt;
+    return values;
+}
+
+bool JsonFieldReader::ReadArgument(const ParameterType& type, ActionValue& value) {
+    const std::size_t errorsBefore = ErrorCount();
+    // Each kind is read by the reader of a field of that kind, so the messages are the same.
+    const auto read = [&](auto initial) {
+        Field("", initial);
+        value = std::move(initial);
+    };
+    using Kind = ParameterType::Kind;
+    switch (type.kind) {
+        case Kind::Bool:
+            read(false);
+            break;
+        case Kind::Int:
+            read(std::int32_t{0});
+            break;
+        case Kind::Float:
+            read(0.0f);
+            break;
+        case Kind::Text:
+            read(std::string{});
+            break;
+        case Kind::Vector2:
+            read(Vec2{0});
+            break;
+        case Kind::Vector3:
+            read(Vec3{0});
+            break;
+        case Kind::Color:
+            read(ColorRGBA{});
+            break;
+        case Kind::Enum: {
+            std::int32_t number = 0;
+            Field("", fields::EnumSlot{&number, type.enumNames,
+                                       [](void* v, std::int32_t n) { *static_cast<std::int32_t*>(v) = n; },
+                                       [](const void* v) { return *static_cast<const std::int32_t*>(v); }});
+            value = number;
+            break;
+        }
+        case Kind::Object: {
+            Ref<GameObject> object;
+            Field("", fields::RefSlot{
+                          &object, OBJECT_OPERATIONS_TYPE, &fields::AssignRef<GameObject>,
+                          [](const void* r) -> Object* { return static_cast<const Ref<GameObject>*>(r)->Get(); }});
+            value = object;
+            break;
+        }
+        case Kind::Asset: {
+            // The slot's setter sees only what it is pointed at: the result and the type's test.
+            struct Chosen {
+                std::shared_ptr<DataAsset> asset;
+                bool (*accepts)(const DataAsset&);
+            } chosen{nullptr, type.accepts};
+            Field("", fields::AssetSlot{&chosen, type.name,
+                                        [](void* c, const std::shared_ptr<DataAsset>& asset) {
+                                            auto& target = *static_cast<Chosen*>(c);
+                                            if (asset && !target.accepts(*asset)) return false;
+                                            target.asset = asset;
+                                            return true;
+                                        },
+                                        [](const void* c) -> const DataAsset* {
+                                            return static_cast<const Chosen*>(c)->asset.get();
+                                        }});
+            value = std::move(chosen.asset);
+            break;
+        }
+    }
+    return ErrorCount() == errorsBefore;
 }
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 // Reads settings from JSON into whatever a Fields list names, reporting every value of the wrong
-// kind, every reference that leads nowhere and every key that names no field. Private to the
-// scene-data reader.
+// kind, every reference that leads nowhere and every key that names no field; scene actions are
+// checked against the operations their types register. Private to the scene-data reader.
 #pragma once
 
 #include "platform/core/DataReport.h"
 #include "platform/core/Fields.h"
+#include "platform/core/SceneActions.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,6 +50,7 @@ public:
     void Field(std::string_view name, const fields::AssetSlot& slot) override;
     void Field(std::string_view name, const fields::ListSlot& slot) override;
     void Field(std::string_view name, const fields::RecordSlot& slot) override;
+    void Field(std::string_view name, SceneActions& actions) override;
 
 private:
     struct Frame {
@@ -73,6 +75,14 @@ private:
     // Reads a list of numbers into floats; reports each that no float holds and then reads none.
     bool ReadNumbers(const nlohmann::json& value, const std::string& path, float* out);
     void ReportUnknownKeys(const Frame& frame);
+    // One entry of a scene action list; nothing when it is wrong (reported).
+    std::optional<SceneAction> ReadAction(const nlohmann::json& entry, const std::string& path);
+    std::optional<SceneAction> ReadActionKeys();
+    // The constants for the operation's parameters, from the entry's "argument".
+    std::optional<std::vector<ActionValue>> ReadArguments(const Operation& operation);
+    // One constant of the parameter's type from the current value (the frame on top).
+    bool ReadArgument(const ParameterType& type, ActionValue& value);
+    std::size_t ErrorCount() const { return context_.report->Errors().size(); }
 
     const ReadContext& context_;
     std::vector<Frame> stack_;

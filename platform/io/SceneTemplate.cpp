@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <deque>
 #include <map>
-#include <typeindex>
 
 namespace platform {
 namespace {
@@ -22,15 +21,6 @@ namespace {
 std::shared_ptr<const SceneTemplate> FindTemplate(const AssetLibrary& library, const std::string& fileName) {
     auto found = library.Get<SceneTemplate>(fileName);
     return found && !found->IsScene() ? found : nullptr;
-}
-
-// The n-th component of the registered type on the object, or null.
-Component* NthOfType(const GameObject& object, const ComponentType& type, std::size_t n) {
-    for (const auto& component : object.Components()) {
-        const Component& held = *component;  // typeid of a call through the pointer draws a warning
-        if (std::type_index(typeid(held)) == type.type && n-- == 0) return component.get();
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -185,7 +175,7 @@ private:
             const auto sameTypeBefore =
                 std::count_if(stored.components.begin(), component,
                               [&](const StoredComponent& c) { return c.type == component->type; });
-            Component* existing = NthOfType(object, *component->type, static_cast<std::size_t>(sameTypeBefore));
+            Component* existing = component->type->FindOn(object, static_cast<std::size_t>(sameTypeBefore));
             if (existing) SupersedeLayerOf(*existing);
             layers_.push_back({existing ? existing : &component->type->add(object), &*component, &scope});
         }

@@ -17,6 +17,10 @@ public:
     static void Fields(V& v, ParticleEffect& c) {
         v("effect", c.effect);
     }
+    template <class O>
+    static void Operations(O& o) {
+        o("Play", &ParticleEffect::Play);
+    }
 
     // Starts the effect from its beginning (a play while playing restarts it).
     void Play() { ++playCount_; }

@@ -7,6 +7,7 @@
 #include "platform/core/DeveloperCommands.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneActions.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -44,6 +45,7 @@ public:
     platform::AssetRef<Table> table;
     std::vector<std::int32_t> counts{4, 7};
     Range range;
+    platform::SceneActions onTap;
 
     template <class V>
     static void Fields(V& v, PanelProbe& c) {
@@ -54,7 +56,16 @@ public:
         v("table", c.table);
         v("counts", c.counts);
         v("range", c.range);
+        v("onTap", c.onTap);
     }
+    template <class O>
+    static void Operations(O& o) {
+        o("Boost", &PanelProbe::Boost);
+        o("Reset", &PanelProbe::Reset);
+    }
+
+    void Boost(float by) { speed += by; }
+    void Reset() { speed = 0; }
 };
 REGISTER_COMPONENT(PanelProbe);
 
@@ -202,6 +213,8 @@ TEST_F(DeveloperPanelTest, ShowsTheFrameTheObjectTreeAndEverySetting) {
     probe.table = std::make_shared<panel_probe::Table>();
     probe.table->SetFileName("tables/probe.json");
     barn.SetSourceFile(std::make_shared<const std::string>("templates/barn.json"));
+    const auto& operations = platform::TypeRegistry::FindComponent("PanelProbe")->operations;
+    probe.onTap.Add({&probe, "PanelProbe", &operations[0], {2.5f}});
     scene().CreateObject("Shed").SetActive(false);
     scene().Destroy(scene().CreateObject("Doomed"));
     scene().CreateObject("Sky");
@@ -209,14 +222,17 @@ TEST_F(DeveloperPanelTest, ShowsTheFrameTheObjectTreeAndEverySetting) {
     scene().Destroy(*scene().FindObject("Sky"));  // pending until the end of the next frame
 
     const std::string text = Text();
-    ExpectInOrder(text, {"16.67 ms, 60.0 fps", "PanelTestCommand",
-                         // children under their parents, each object's header first
-                         "> Farm", "Farm } name", "[x] active", "position", "rotation", "scale", "    > Barn",
-                         "from templates/barn.json", "        > PanelProbe", "[x] enabled", "{ 1.500 } speed",
-                         "{ 2.000 } height", "{ Sheep } kind", "Farm target", "tables/probe.json table", "counts (2)",
-                         "{ 4 } [0]", "{ 7 } [1]", "> range", "{ 0.000 } low", "{ 1.000 } high",
-                         // inactive objects are listed too
-                         "\n> Shed", "[ ] active"});
+    ExpectInOrder(
+        text, {"16.67 ms, 60.0 fps", "PanelTestCommand",
+               // children under their parents, each object's header first
+               "> Farm", "Farm } name", "[x] active", "position", "rotation", "scale", "    > Barn",
+               "from templates/barn.json", "        > PanelProbe", "[x] enabled", "{ 1.500 } speed", "{ 2.000 } height",
+               "{ Sheep } kind", "Farm target", "tables/probe.json table", "counts (2)", "{ 4 } [0]", "{ 7 } [1]",
+               "> range", "{ 0.000 } low", "{ 1.000 } high", "> onTap (1)", "Barn: PanelProbe.Boost(2.5)",
+               // what scene actions may call on it
+               "> operations (2)", "Boost(float)", "Reset()",
+               // inactive objects are listed too
+               "\n> Shed", "[ ] active"});
     EXPECT_EQ(text.find("Doomed"), std::string::npos);
     EXPECT_EQ(text.find("Sky"), std::string::npos);
     EXPECT_EQ(text.find("from "), text.rfind("from ")) << "objects made in code come from no file";
