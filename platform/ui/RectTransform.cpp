@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 Vec2 RectLayout::FromCanvas(Vec2 canvas) const {
@@ -88,11 +89,21 @@ RectLayout RectTransform::RootLayout(const Screen& screen, const Canvas* canvas)
     return {Rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}, Vec2{1}, size * 0.5f};
 }
 
+std::pair<Vec2, Vec2> RectTransform::AnchorCorners(const Rect& parentRect) const {
+    return {parentRect.Min() + anchorMin_ * parentRect.Size(), parentRect.Min() + anchorMax_ * parentRect.Size()};
+}
+
+Vec2 RectTransform::AnchoredPositionAt(Vec2 canvasPoint) const {
+    if (DrivingCanvas()) return AnchoredPosition();  // a root canvas stays where its screen puts it
+    const Transform* parent = GetTransform().Parent();
+    const RectLayout parentLayout =
+        parent ? LayoutOf(parent->GetGameObject()) : RootLayout(GetScene().GetScreen(), nullptr);
+    const auto [anchorLow, anchorHigh] = AnchorCorners(parentLayout.rect);
+    return parentLayout.FromCanvas(canvasPoint) - (anchorLow + (anchorHigh - anchorLow) * pivot_);
+}
+
 RectLayout RectTransform::ChildLayout(const RectLayout& parent, const RectTransform& child) {
-    const Vec2 parentMin = parent.rect.Min();
-    const Vec2 parentSize = parent.rect.Size();
-    const Vec2 anchorLow = parentMin + child.anchorMin_ * parentSize;
-    const Vec2 anchorHigh = parentMin + child.anchorMax_ * parentSize;
+    const auto [anchorLow, anchorHigh] = child.AnchorCorners(parent.rect);
     const Vec2 size = anchorHigh - anchorLow + child.sizeDelta_;
     const Vec2 pivotInParent = anchorLow + (anchorHigh - anchorLow) * child.pivot_ + child.anchoredPosition_;
     const Vec3 scale = child.GetTransform().LocalScale();

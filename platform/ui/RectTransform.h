@@ -13,6 +13,8 @@
 #include "platform/core/Math.h"
 #include "platform/ui/Rect.h"
 
+#include <utility>
+
 namespace platform {
 
 class Canvas;
@@ -67,6 +69,9 @@ public:
     Vec2 ScreenToLocal(Vec2 screen) const;
     // The nearest canvas on this element or above it, or null.
     Canvas* GetCanvas() const;
+    // The anchored position that would put the pivot at a point of the root canvas's space (the
+    // element's scale and size play no part).
+    Vec2 AnchoredPositionAt(Vec2 canvasPoint) const;
 
     // The layout of any object: a root canvas covers its canvas; an element lays out in its
     // parent's layout; an object without a RectTransform takes its parent's layout as it is.
@@ -82,6 +87,8 @@ public:
 private:
     // The root canvas on this same object, which drives this rectangle; else null.
     const Canvas* DrivingCanvas() const;
+    // The corners of the anchors in the parent's rectangle: the lowest, the highest.
+    std::pair<Vec2, Vec2> AnchorCorners(const Rect& parentRect) const;
 
     Vec2 anchoredPosition_{0};
     Vec2 sizeDelta_{100, 100};
