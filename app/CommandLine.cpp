@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/GameData.h"
 #include "platform/core/DeveloperCommands.h"
 
 #include <fmt/format.h>
@@ -43,7 +44,7 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
 }
 
 constexpr const char* USAGE =
-    "Usage: herdlift [--headless] [--frames N] [--prefs PATH] [--data DIR] [--validate]\n"
+    "Usage: herdlift [--headless] [--frames N] [--prefs PATH] [--data DIR] [--scene FILE] [--validate]\n"
     "                [--command NAME]... [--report FILE] [--seed N] [--input FILE]\n"
     "                [--window WxH] [--screenshot FILE.png]\n"
     "Run 'herdlift --help' for all options.\n";
@@ -53,6 +54,7 @@ constexpr const char* USAGE =
 std::variant<LaunchOptions, EarlyExit> ParseCommandLine(int argc, const char* const* argv) {
     LaunchOptions options;
     options.data = HERDLIFT_DEFAULT_DATA_DIR;
+    options.scene = MAIN_SCENE_FILE;
     CLI::App cli{"Herdlift: steer the saucer, lift the herd."};
     const CLI::Validator wholeFrames{[](const std::string& text) {
                                          return WholeNumber<std::int64_t>(text, 0, MAX_FRAMES)
@@ -75,6 +77,9 @@ std::variant<LaunchOptions, EarlyExit> ParseCommandLine(int argc, const char* co
     cli.add_option("--frames", options.frames, "Stop after N frames")->check(wholeFrames);
     cli.add_option("--prefs", options.prefs, "Preferences file (default: the user's data folder)")->check(path);
     cli.add_option("--data", options.data, "Data folder the game runs on (default: the game's data/)")->check(path);
+    cli.add_option("--scene", options.scene,
+                   "Scene of the data folder to start instead of the game's main.json, e.g. demos/designer.json")
+        ->check(path);
     cli.add_flag("--validate", options.validate, "Check the data folder, print what is wrong and exit (0: valid)");
     cli.add_option("--command", options.commands, "Run a developer command after start-up (repeatable)")
         ->check(knownCommand)

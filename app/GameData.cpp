@@ -46,19 +46,25 @@ void CheckMainScene(const platform::AssetLibrary& library, platform::DataReport&
 
 }  // namespace
 
-std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path& folder,
-                                                     platform::DataReport& report) {
+std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path& folder, platform::DataReport& report,
+                                                     std::string_view startScene) {
     auto library = platform::AssetLibrary::Load(folder, report);
-    CheckMainScene(*library, report);
+    CheckMainScene(*library, report);  // the game's own scene stays whole whichever scene a run starts
+    if (startScene != MAIN_SCENE_FILE) {
+        const auto scene = library->Get<platform::SceneTemplate>(startScene);
+        if (!scene || !scene->IsScene())
+            report.Add({library->DisplayName(startScene), "", "no such scene (a file with \"objects\")"});
+    }
     platform::Engine scratch;
     library->CheckTemplates(scratch.GetScene(), report);
     return library;
 }
 
-void LoadMainScene(const platform::AssetLibrary& library, platform::Engine& engine, std::optional<std::uint32_t> seed) {
+void LoadMainScene(const platform::AssetLibrary& library, platform::Engine& engine, std::optional<std::uint32_t> seed,
+                   std::string_view startScene) {
     // After the engine (which restores the default seed) and before anything of the scene draws.
     if (seed) platform::Random::Seed(*seed);
-    library.Get<platform::SceneTemplate>(MAIN_SCENE_FILE)->LoadInto(engine.GetScene());
+    library.Get<platform::SceneTemplate>(startScene)->LoadInto(engine.GetScene());
 }
 
 }  // namespace game

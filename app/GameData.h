@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace platform {
 class Engine;
@@ -20,12 +21,15 @@ namespace game {
 inline constexpr const char* MAIN_SCENE_FILE = "main.json";
 
 // Reads the folder and checks it as the game would use it: every template and scene is built
-// once, without running the game, in an engine of its own. Call it while no other engine runs.
-std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path& folder, platform::DataReport& report);
+// once, without running the game, in an engine of its own, and the scene to start (the main
+// scene unless a run names another) must be there. Call it while no other engine runs.
+std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path& folder, platform::DataReport& report,
+                                                     std::string_view startScene = MAIN_SCENE_FILE);
 
-// Builds the main scene of checked data into a new engine, its global random source seeded with
-// `seed` if given (else the engine's default seed): the start of every run, before its first frame.
+// Builds the scene to start (the main scene unless a run names another) of checked data into a
+// new engine, its global random source seeded with `seed` if given (else the engine's default
+// seed): the start of every run, before its first frame.
 void LoadMainScene(const platform::AssetLibrary& library, platform::Engine& engine,
-                   std::optional<std::uint32_t> seed = std::nullopt);
+                   std::optional<std::uint32_t> seed = std::nullopt, std::string_view startScene = MAIN_SCENE_FILE);
 
 }  // namespace game

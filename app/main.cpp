@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     const auto& options = std::get<game::LaunchOptions>(parsed);
 
     platform::DataReport dataReport;
-    const auto library = game::LoadGameData(options.data, dataReport);
+    const auto library = game::LoadGameData(options.data, dataReport, options.scene);
     if (!dataReport.Ok()) {
         std::cerr << dataReport.ToString() << dataReport.Errors().size()
                   << (options.validate ? " problem(s) in the data.\n"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, RequestStop);
 
     platform::Engine engine{platform::OpenPreferencesFile(options.prefs.value_or(platform::DefaultPreferencesPath()))};
-    game::LoadMainScene(*library, engine, options.seed);
+    game::LoadMainScene(*library, engine, options.seed, options.scene);
 
     // Developer commands run once start-up is over, that is after the first frame.
     const auto runCommands = [&options] {

@@ -43,6 +43,7 @@ TEST_F(ExecutableTest, BadArgumentsPrintUsageAndExitWith2) {
         {"--window", "+540x960"},
         {"--prefs", ""},
         {"--data", ""},
+        {"--scene", ""},
         {"--report", ""},
         {"--input", ""},
         {"--screenshot", ""},
@@ -57,6 +58,17 @@ TEST_F(ExecutableTest, BadArgumentsPrintUsageAndExitWith2) {
     }
     // The largest frame count is still one.
     EXPECT_EQ(RunGame({"--validate", "--frames", "2147483647"}).exitCode, 0);
+}
+
+TEST_F(ExecutableTest, TheSceneToStartMustBeASceneOfTheDataFolder) {
+    const GameRun demo = RunGame({"--headless", "--frames", "3", "--prefs", Prefs(), "--scene", "demos/designer.json"});
+    EXPECT_EQ(demo.exitCode, 0) << demo.output;
+    for (const std::string scene : {"demos/nowhere.json", "templates/farm.json"}) {
+        const GameRun run = RunGame({"--headless", "--frames", "3", "--prefs", Prefs(), "--scene", scene});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(scene + R"(: /: no such scene (a file with "objects"))"), std::string::npos)
+            << run.output;
+    }
 }
 
 TEST_F(ExecutableTest, AnInputScriptThatIsAFolderStopsTheGame) {

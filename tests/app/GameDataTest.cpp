@@ -95,6 +95,12 @@ auto LevelComponent(json& level) -> json& { return level["root"]["components"][0
 auto Controllers(json& main) -> json& { return main["objects"][0]["components"]; }
 auto JoystickOf(json& main) -> json& { return main["objects"][2]["children"][0]; }
 auto Beam(json& main) -> json& { return main["objects"][3]["children"][2]["children"][0]; }
+// The demo's first scene action: the timer's first block bursts the coins.
+auto FirstSceneAction(json& demo) -> json& {
+    return demo["objects"][5]["components"][0]["actionBlocks"][0]["actionBlock"][0]["action"][0];
+}
+constexpr const char* FIRST_SCENE_ACTION =
+    "demos/designer.json: /objects/5/components/0/actionBlocks/0/actionBlock/0/action/0";
 
 const BrokenCase brokenCases[] = {
     {"MalformedJson", [](const auto& t) { t.Write("levels/farm_1.json", "{ \"root\": { \"name\": \"farm_1\", }"); },
@@ -158,6 +164,22 @@ const BrokenCase brokenCases[] = {
          t.Edit("levels/farm_2.json", [](json& d) { d["root"]["overrides"]["Walls/Northh"]["active"] = false; });
      },
      "levels/farm_2.json: /root/overrides/Walls~1Northh: no object 'Walls/Northh' in templates/farm.json"},
+    {"SceneActionOfAnUnknownObject",
+     [](const auto& t) {
+         t.Edit("demos/designer.json", [](json& d) { FirstSceneAction(d)["target"] = "Canvas/Coins"; });
+     },
+     std::string(FIRST_SCENE_ACTION) + "/target: no object 'Canvas/Coins' in this file"},
+    {"SceneActionOfAnUnknownType",
+     [](const auto& t) { t.Edit("demos/designer.json", [](json& d) { FirstSceneAction(d)["type"] = "UI_Burst"; }); },
+     std::string(FIRST_SCENE_ACTION) + "/type: unknown component type 'UI_Burst'"},
+    {"SceneActionOfAnUnknownOperation",
+     [](const auto& t) {
+         t.Edit("demos/designer.json", [](json& d) { FirstSceneAction(d)["operation"] = "Explode"; });
+     },
+     std::string(FIRST_SCENE_ACTION) + "/operation: UI_BurstController has no operation 'Explode'; it has Burst(int)"},
+    {"SceneActionWithAWrongArgument",
+     [](const auto& t) { t.Edit("demos/designer.json", [](json& d) { FirstSceneAction(d)["argument"] = "coins"; }); },
+     std::string(FIRST_SCENE_ACTION) + "/argument: expected an integer"},
     {"EmptyUpgradeTable",
      [](const auto& t) { t.Edit("tables/capacity_1.json", [](json& d) { d["elements"] = json::array(); }); },
      "tables/capacity_1.json: /elements: an upgrade table needs at least one level"},

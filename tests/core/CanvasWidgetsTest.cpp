@@ -21,8 +21,6 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -30,7 +28,6 @@
 #include <utility>
 #include <vector>
 
-namespace fs = std::filesystem;
 using D_Framework::EasingFunctionType;
 using D_Framework::UI_BurstController;
 using D_Framework::UI_ProgressBarController;
@@ -82,7 +79,7 @@ class CanvasWidgetsTest : public EngineTest {
 protected:
     ~CanvasWidgetsTest() override { ShutDown(); }
 
-    void Write(const std::string& file, const std::string& text) { std::ofstream(folder / file) << text; }
+    void Write(const std::string& file, const std::string& text) const { folder.Write(file, text); }
     std::string Load(const std::string& scene) {
         Write("coin.json", COIN);
         Write("scene.json", scene);

@@ -24,14 +24,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
 
-namespace fs = std::filesystem;
 using namespace D_Framework::VisualPrototyping;
 using platform::GameObject;
 using platform::LogLevel;
@@ -91,10 +88,7 @@ protected:
         return action;
     }
 
-    void Write(const std::string& file, const std::string& text) {
-        fs::create_directories((folder / file).parent_path());
-        std::ofstream(folder / file) << text;
-    }
+    void Write(const std::string& file, const std::string& text) const { folder.Write(file, text); }
     // Loads the folder, expecting it valid, and builds its scene "scene.json".
     void LoadScene() {
         platform::DataReport report;

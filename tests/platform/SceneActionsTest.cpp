@@ -15,13 +15,10 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
 using platform::GameObject;
 
 namespace action_probe {
@@ -114,10 +111,7 @@ class SceneActionsTest : public EngineTest {
 protected:
     ~SceneActionsTest() override { ShutDown(); }
 
-    void Write(const std::string& file, const std::string& text) {
-        fs::create_directories((folder / file).parent_path());
-        std::ofstream(folder / file) << text;
-    }
+    void Write(const std::string& file, const std::string& text) const { folder.Write(file, text); }
     // A scene of a board holding `actions`, a recorder, a lamp and a quiet object; the lines of
     // what loading and checking it reports.
     std::string LoadBoard(const std::string& actions) {

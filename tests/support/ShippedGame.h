@@ -1,7 +1,7 @@
 // ShippedGame: the game as the herdlift executable starts it headless, in process: the shipped
-// data read and checked, preferences in memory (a first run), the main scene built with a seed,
-// and frames run back to back by the headless runner. Header only, for the test binaries that
-// link the app layer.
+// data read and checked, preferences in memory (a first run), the main scene (or another one, as
+// --scene names it) built with a seed, and frames run back to back by the headless runner. Header
+// only, for the test binaries that link the app layer.
 #pragma once
 
 #include "app/GameData.h"
@@ -20,8 +20,10 @@
 
 class ShippedGame {
 public:
-    explicit ShippedGame(std::uint32_t seed = platform::Random::DEFAULT_SEED) : library_(LoadShippedData()) {
-        game::LoadMainScene(*library_, engine_, seed);
+    explicit ShippedGame(std::uint32_t seed = platform::Random::DEFAULT_SEED,
+                         std::string_view scene = game::MAIN_SCENE_FILE)
+        : library_(LoadShippedData()) {
+        game::LoadMainScene(*library_, engine_, seed, scene);
     }
 
     // Bad script text throws, with the script's line and reason.

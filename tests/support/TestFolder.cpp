@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 TestFolder::TestFolder() {
@@ -19,4 +20,9 @@ TestFolder::TestFolder() {
 TestFolder::~TestFolder() {
     std::error_code ignored;  // a test that made a folder read-only must not make this throw
     std::filesystem::remove_all(path_, ignored);
+}
+
+void TestFolder::Write(const std::filesystem::path& name, std::string_view text) const {
+    std::filesystem::create_directories((path_ / name).parent_path());
+    std::ofstream(path_ / name) << text;
 }
