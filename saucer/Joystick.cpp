@@ -3,7 +3,6 @@
 #include "core/events/EventController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
 
 #include <cmath>
 
@@ -122,7 +121,5 @@ float Joystick::SnapFloat(float value, AxisOptions snapAxis) const {
     }
     return value;
 }
-
-REGISTER_COMPONENT(Joystick);
 
 }  // namespace game

@@ -3,7 +3,8 @@
 // InputStarted on the press, InputCommencing with the input on every physics step while the
 // input is not zero and the stick is active, and InputStopped on the release. The pad
 // (`background`) and the knob (`handle`) are rectangles under it; the knob follows the finger up
-// to the pad's rim. This is the fixed kind: the pad stays where the layout puts it.
+// to the pad's rim. Scenes choose one of its two kinds: FixedJoystick, whose pad stays where the
+// layout puts it, or FloatingJoystick, whose pad appears under the finger.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -78,6 +79,8 @@ public:
     void OnPointerUp(const platform::PointerEventData& eventData) override;
 
 protected:
+    Joystick() = default;
+
     // The set-up runs on creation rather than before the first frame: pointer events are handed
     // out before Start in a frame, and a press in the very first frame must find the stick ready.
     void Awake() override;

@@ -5,9 +5,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "saucer/FixedJoystick.h"
 #include "saucer/FloatingJoystick.h"
 #include "saucer/Joystick.h"
 
@@ -17,6 +19,7 @@
 
 using D_Framework::Events::ObservedEventType;
 using game::AxisOptions;
+using game::FixedJoystick;
 using game::FloatingJoystick;
 using game::Joystick;
 using platform::GameObject;
@@ -32,7 +35,7 @@ protected:
     static constexpr Vec2 CENTRE{270, 480};
     static constexpr float RADIUS_PIXELS = 50;
 
-    template <class J = Joystick>
+    template <class J = FixedJoystick>
     J& MakeStick(const std::function<void(J&)>& configure = {}, bool onCanvas = true) {
         GameObject& parent = onCanvas ? canvasObject : scene().CreateObject("NoCanvas");
         GameObject& stick = scene().CreateObject("Joystick", &parent.GetTransform());
@@ -100,7 +103,7 @@ class JoystickDragTest : public JoystickTest, public testing::WithParamInterface
 
 TEST_P(JoystickDragTest, GivesTheInputAndPutsTheKnob) {
     const DragCase& c = GetParam();
-    Joystick& stick = MakeStick<Joystick>([&](Joystick& j) {
+    Joystick& stick = MakeStick<FixedJoystick>([&](Joystick& j) {
         j.axisOptions = c.axisOptions;
         j.SetDeadZone(c.deadZone);
         j.SetHandleRange(c.handleRange);
@@ -140,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JoystickTest, SetUpCentresTheKnobAndKeepsTheAbsoluteRanges) {
-    Joystick& stick = MakeStick<Joystick>([](Joystick& j) {
+    Joystick& stick = MakeStick<FixedJoystick>([](Joystick& j) {
         j.SetDeadZone(-0.25f);
         j.SetHandleRange(-2);
     });
@@ -165,7 +168,7 @@ TEST_F(JoystickTest, RaisesInputCommencingOnEveryPhysicsStepWhileDeflected) {
 }
 
 TEST_F(JoystickTest, PressInsideTheDeadZoneStartsButNeverCommences) {
-    Joystick& stick = MakeStick<Joystick>([](Joystick& j) { j.SetDeadZone(0.3f); });
+    Joystick& stick = MakeStick<FixedJoystick>([](Joystick& j) { j.SetDeadZone(0.3f); });
     Press(CENTRE + Vec2{10, 5});
     EXPECT_EQ(bus.Count(ObservedEventType::InputStarted), 1u);
     EXPECT_EQ(stick.Input(), Vec2(0));
@@ -195,7 +198,7 @@ TEST_F(JoystickTest, ReleaseResetsBeforeItAnnouncesTheStop) {
 }
 
 TEST_F(JoystickTest, InactiveStickStartsAndStopsButNeverCommences) {
-    Joystick& stick = MakeStick<Joystick>([](Joystick& j) { j.ToggleInput(false); });
+    Joystick& stick = MakeStick<FixedJoystick>([](Joystick& j) { j.ToggleInput(false); });
     Press(CENTRE);
     Move(CENTRE + Vec2{RADIUS_PIXELS, 0});
     RunFrames(10);
@@ -215,7 +218,7 @@ TEST_F(JoystickTest, WithoutACanvasItSaysSoOnceAndTakesNoInput) {
     platform::Log::SetConsoleEnabled(false);
     platform::LogCapture log;
     // Off any canvas the screen is the layout, one unit a pixel: the pad sits at the top left.
-    Joystick& stick = MakeStick<Joystick>({}, false);
+    Joystick& stick = MakeStick<FixedJoystick>({}, false);
     EXPECT_EQ(log.Count(platform::LogLevel::Error, Joystick::NO_CANVAS_ERROR), 1);
 
     stick.OnPointerDown({Vec2{0, 0}, Vec2{0, 0}, Vec2{0}});
@@ -243,7 +246,7 @@ class JoystickSnapTest : public JoystickTest, public testing::WithParamInterface
 
 TEST_P(JoystickSnapTest, SnapsTheQueriesButNotTheInput) {
     const SnapCase& c = GetParam();
-    Joystick& stick = MakeStick<Joystick>([&](Joystick& j) {
+    Joystick& stick = MakeStick<FixedJoystick>([&](Joystick& j) {
         j.axisOptions = c.axisOptions;
         j.snapX = true;
         j.snapY = true;
@@ -265,6 +268,27 @@ INSTANTIATE_TEST_SUITE_P(
                     SnapCase{"CentredGivesZero", AxisOptions::Both, {0, 0}, {0, 0}},
                     SnapCase{"OneAxisTakesTheSign", AxisOptions::Horizontal, {-3, -40}, {-1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JoystickTest, FixedPadStaysWhereTheLayoutPutsIt) {
+    ASSERT_NE(platform::TypeRegistry::FindComponent("FixedJoystick"), nullptr) << "scene data can choose it";
+    // The layout puts the pad 30 pixels right of the touch area's centre.
+    const Vec2 padCentre = CENTRE + Vec2{30, 0};
+    FixedJoystick& stick = MakeStick<FixedJoystick>([](Joystick& j) { j.background->SetAnchoredPosition({60, 0}); });
+    GameObject& pad = stick.background->GetGameObject();
+    const auto padAt = [&] { return stick.background->ScreenPosition(); };
+    EXPECT_TRUE(pad.ActiveSelf()) << "shown before any touch";
+    EXPECT_EQ(padAt(), padCentre);
+
+    // A press beside the pad's centre is a deflection from it, not a new centre.
+    Press(CENTRE);
+    EXPECT_NEAR(stick.Input().x, -0.6f, 1e-5f);
+    EXPECT_EQ(padAt(), padCentre);
+    Move(padCentre + Vec2{2 * RADIUS_PIXELS, 0});
+    EXPECT_EQ(stick.Input(), Vec2(1, 0));
+    Release();
+    EXPECT_TRUE(pad.ActiveSelf()) << "still shown after the release";
+    EXPECT_EQ(padAt(), padCentre);
+}
 
 class FloatingJoystickTest : public JoystickTest {
 protected:
