@@ -31,10 +31,10 @@ inline constexpr auto EnumNames<AnimatedProperty> = std::array{"Rotation", "Posi
 struct SineTrack {
     Ref<Transform> target;  // the part it moves: an object of the same file
     AnimatedProperty property = AnimatedProperty::Rotation;
-    Vec3 amplitude{0};     // per axis: Euler degrees or world units of the part's parent
-    Vec3 offset{0};        // what the swing is centred on, away from the rest pose
-    float frequency = 1;   // swings per second
-    float phase = 0;       // in swings: 0.5 moves opposite to 0
+    Vec3 amplitude{0};    // per axis: Euler degrees or world units of the part's parent
+    Vec3 offset{0};       // what the swing is centred on, away from the rest pose
+    float frequency = 1;  // swings per second
+    float phase = 0;      // in swings: 0.5 moves opposite to 0
 
     template <class V>
     static void Fields(V& v, SineTrack& c) {

@@ -15,13 +15,15 @@ namespace platform {
 void Animator::CheckData(DataIssues& issues) const {
     for (std::size_t c = 0; c < clips.size(); ++c) {
         const AnimationClip& clip = clips[c];
-        if (clip.name.empty()) issues.Error(fmt::format("clips/{0}/name", c), "a clip needs a name");
+        if (clip.name.empty())
+            issues.Error(fmt::format("clips/{0}/name", c), "a clip needs a name");
         else if (FindClip(clip.name) != static_cast<std::int32_t>(c))
             issues.Error(fmt::format("clips/{0}/name", c), fmt::format("a second clip named '{0}'", clip.name));
         for (std::size_t t = 0; t < clip.tracks.size(); ++t) {
             const Transform* target = clip.tracks[t].target.Get();
             const std::string field = fmt::format("clips/{0}/tracks/{1}/target", c, t);
-            if (!target) issues.Error(field, "the part to move is missing (an object of this file)");
+            if (!target)
+                issues.Error(field, "the part to move is missing (an object of this file)");
             else if (!target->IsChildOf(GetTransform()))
                 issues.Error(field, fmt::format("'{0}' is not the animator's object or below it",
                                                 target->GetGameObject().Name()));
@@ -29,9 +31,11 @@ void Animator::CheckData(DataIssues& issues) const {
     }
     for (std::size_t i = 0; i < triggers.size(); ++i) {
         const AnimatorTrigger& trigger = triggers[i];
-        if (trigger.name.empty()) issues.Error(fmt::format("triggers/{0}/name", i), "a trigger needs a name");
+        if (trigger.name.empty())
+            issues.Error(fmt::format("triggers/{0}/name", i), "a trigger needs a name");
         else if (FindTrigger(trigger.name) != &trigger)
-            issues.Error(fmt::format("triggers/{0}/name", i), fmt::format("a second trigger named '{0}'", trigger.name));
+            issues.Error(fmt::format("triggers/{0}/name", i),
+                         fmt::format("a second trigger named '{0}'", trigger.name));
         if (FindClip(trigger.clip) < 0)
             issues.Error(fmt::format("triggers/{0}/clip", i), fmt::format("no clip named '{0}'", trigger.clip));
     }
@@ -73,9 +77,10 @@ void Animator::LateUpdate() {
     const AnimationClip* clip = Playing();
     if (!clip) return;
     const double seconds = GetTime().time - clipStartTime_;
-    // Every part from its rest pose, then each track on top, so that tracks on one part add up.
+    // Every animated property from its rest value, then each track on top, so that tracks on one
+    // part add up.
     for (const SineTrack& track : clip->tracks)
-        if (Transform* target = track.target.Get()) Restore(PartOf(*target), *target);
+        if (Transform* target = track.target.Get()) Restore(PartOf(*target), track.property, *target);
     for (const SineTrack& track : clip->tracks)
         if (Transform* target = track.target.Get()) track.ApplyTo(*target, seconds);
 }
@@ -114,15 +119,17 @@ Animator::Part& Animator::PartOf(Transform& target) {
     return parts_.back();
 }
 
-void Animator::Restore(const Part& part, Transform& target) {
-    target.SetLocalPosition(part.restPosition);
-    target.SetLocalRotation(part.restRotation);
+void Animator::Restore(const Part& part, AnimatedProperty property, Transform& target) {
+    if (property == AnimatedProperty::Rotation)
+        target.SetLocalRotation(part.restRotation);
+    else
+        target.SetLocalPosition(part.restPosition);
 }
 
 void Animator::RestorePartsOf(const AnimationClip& clip) {
     for (const SineTrack& track : clip.tracks)
         if (Transform* target = track.target.Get())
-            if (const Part* part = FindPart(*target)) Restore(*part, *target);
+            if (const Part* part = FindPart(*target)) Restore(*part, track.property, *target);
 }
 
 REGISTER_COMPONENT(Animator);

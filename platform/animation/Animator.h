@@ -2,8 +2,9 @@
 // (SetTrigger("Walk")); the animator's data says which clip each trigger plays. The playing clip
 // is evaluated once a frame from the scene clock, after the frame's updates, tweens and routines,
 // so a trigger set anywhere in a frame shows in that frame's picture. Whenever a clip stops (another
-// one starts, the animator is disabled) the parts it moved go back to their rest poses, the poses
-// they had when the animator was created.
+// one starts, the animator is disabled) what it moved goes back to its rest pose, the pose it had
+// when the animator was created. A clip owns only the properties its tracks name: a part whose
+// height a clip bobs may be turned by someone else.
 //
 // A trigger names a clip of the same animator and the entry trigger names a trigger; anything else
 // is a data error at load. Components that set triggers check in their own data check that the
@@ -66,7 +67,9 @@ private:
     // The part's record, made with its present pose as the rest pose when it is new (a track
     // added in the developer panel while the game runs).
     Part& PartOf(Transform& target);
-    static void Restore(const Part& part, Transform& target);
+    // Only what the clip animates goes back: the rest of the part's pose belongs to others (a
+    // shake turning a model whose height a clip bobs).
+    static void Restore(const Part& part, AnimatedProperty property, Transform& target);
     void RestorePartsOf(const AnimationClip& clip);
 
     std::vector<Part> parts_;

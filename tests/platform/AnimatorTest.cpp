@@ -128,6 +128,20 @@ TEST_F(AnimatorTest, TriggersSwitchClipsAndWhatTheStoppedClipMovedReturnsToRest)
     EXPECT_EQ(body.LocalPosition(), BODY_REST);
 }
 
+TEST_F(AnimatorTest, WhatAClipDoesNotAnimateIsLeftToOthers) {
+    // The walk turns the legs; something else (a shake, a tween) moves one of them meanwhile.
+    Animator& critter = MakeCritter();
+    critter.SetTrigger("Walk");
+    Transform& left = Part(critter, "LegL");
+    const Vec3 moved{-0.2f, -0.1f, 0.05f};
+    left.SetLocalPosition(moved);
+    RunFrames(10);
+    EXPECT_EQ(left.LocalPosition(), moved);
+    critter.SetTrigger("Idle A");
+    EXPECT_EQ(left.LocalPosition(), moved) << "stopping the clip puts back only what it turned";
+    EXPECT_TRUE(SameRotation(left.LocalRotation(), platform::IDENTITY_ROTATION));
+}
+
 TEST_F(AnimatorTest, SettingAPlayingClipsTriggerAgainDoesNotRestartIt) {
     // Roaming code sets its trigger every frame; each copy must still walk as if set once.
     Animator& once = MakeCritter();
