@@ -13,7 +13,7 @@
 #include "presentation/GrabProgressBar.h"
 #include "presentation/MoneyPopup.h"
 #include "saucer/Saucer.h"
-#include "world/LoggingFillArea.h"
+#include "world/RecycleArea.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,9 @@ TEST(SteadyFrameTest, ALapOfTheFlyingSaucerThroughTheAreasAllocatesNothing) {
     game.Play(WARM_UP_FRAMES, &laps);
     const platform::Scene& scene = game.GetEngine().GetScene();
     const platform::Transform& saucer = scene.FindComponent<game::Saucer>()->GetTransform();
-    const auto& recycling = *scene.FindObject("RecyclingArea")->GetComponent<game::LoggingFillArea>();
+    const auto& recycling = *scene.FindObject("RecyclingArea")->GetComponent<game::RecycleArea>();
     const platform::Vec3 start = saucer.Position();
-    float fullest = game::LoggingFillArea::IDLE_PROGRESS;
+    float fullest = game::RecycleArea::IDLE_PROGRESS;
 
     const std::uint64_t before = AllocationCounter::Count();
     for (int frame = 0; frame < LAP_FRAMES; ++frame) {

@@ -1,7 +1,10 @@
 // Test helper: grabbable animals made in code, and the levels they stand in. An animal is a 1x1x1
 // solid box scaled 2 with a spinning model child; it takes 0.025 x the grab-speed value per frame
 // to charge and 0.5 x that value seconds to fly up. The levels are copies of
-// tests/support/loop_data/levels/meadow.json (score requirement 3), the only looping level.
+// tests/support/loop_data/levels/meadow.json, the only looping level: a score requirement of 3,
+// the start at (0, 3, -6) and the three areas (recycling at (6, 0, 5) with its target 2 units
+// east and 1 up, upgrade at (-6, 0, 5), next level at (0, 0, 8)), each a 3x6x3 trigger volume
+// standing on the ground that fills in 36 frames.
 // Header only, for the test binaries of the gameplay layers.
 #pragma once
 
