@@ -42,13 +42,12 @@ void SaucerRay::CheckData(platform::DataIssues& issues) const {
 
 Vec3 SaucerRay::BeamOriginPosition() const { return beamOrigin ? beamOrigin->LocalPosition() : Vec3{0}; }
 
-std::vector<Vec3> SaucerRay::BeamWaypointPositions() const {
-    std::vector<Vec3> positions;
-    positions.reserve(beamWaypoints.size() + 1);
+std::span<const Vec3> SaucerRay::BeamWaypointPositions() {
+    waypointPositions.clear();
     for (const auto& waypoint : beamWaypoints)
-        if (waypoint) positions.push_back(waypoint->LocalPosition());
-    positions.push_back(BeamOriginPosition());
-    return positions;
+        if (waypoint) waypointPositions.push_back(waypoint->LocalPosition());
+    waypointPositions.push_back(BeamOriginPosition());
+    return waypointPositions;
 }
 
 void SaucerRay::UnregisterPreliminaryObject() {

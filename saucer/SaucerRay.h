@@ -26,6 +26,7 @@
 #include "platform/routine/Routine.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace game {
@@ -60,9 +61,10 @@ public:
 
     platform::Vec3 BeamOriginPosition() const;
     platform::Transform* BeamParent() const { return beamParent.Get(); }
-    // A new list on every call: the waypoints' local positions in order, then the origin's.
-    // Callers put their own start point in front of it.
-    std::vector<platform::Vec3> BeamWaypointPositions() const;
+    // The path up the beam: the waypoints' local positions in order, then the origin's. The
+    // list is the beam's own, made anew on every call without allocating once it has its size:
+    // use it before asking again. A path tween from where the caller stands runs through it.
+    std::span<const platform::Vec3> BeamWaypointPositions();
 
     // Grabs still charging count against the capacity.
     bool IsFull() const { return GrabbedObjectCount() + preliminaryObjectCount >= grabCapacity; }
@@ -109,6 +111,7 @@ private:
 
     // The cargo in the order of registration; only a sale empties it.
     std::vector<platform::Ref<GrabbableObject>> grabbedObjects;
+    std::vector<platform::Vec3> waypointPositions;  // what BeamWaypointPositions gave last
     std::int32_t grabCapacity = 0;
     std::int32_t preliminaryObjectCount = 0;
     bool isRecycling = false;

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <variant>
-#include <vector>
 
 namespace game {
 
@@ -124,26 +123,27 @@ void GrabbableObject::Lift(SaucerRay& ray) {
     transform.SetParent(ray.BeamParent(), true);
     ray.RegisterGrabbedObject(this);
     ReleaseReservation();
-    // The path begins where the object stands, in the beam parent's space, and ends at the origin.
-    const std::vector<platform::Vec3> path = ray.BeamWaypointPositions();
     ToggleCollider(false);
 
     auto& tweens = GetScene().Service<platform::TweenManager>();
     const platform::Ref<SaucerRay> beam = ray;
-    grabTween = tweens.Sequence()
-                    .Append(tweens.DoLocalPath(transform, path, grabDuration, LIFT_PATH_RESOLUTION))
-                    .Join(tweens.DoScale(transform, initialScale * LIFT_END_SCALE, grabDuration))
-                    .OnComplete([this, beam] {
-                        if (beam) beam->FinishGrab();
-                        if (rotator) rotator->ToggleRotation(false, true);
-                        phase = GrabPhase::Stowed;
-                        GetGameObject().SetActive(false);
-                    })
-                    // Also right after the completion.
-                    .OnKill([this] {
-                        ToggleCollider(true);
-                        GetTransform().SetLocalScale(initialScale);
-                    });
+    grabTween =
+        tweens
+            .Sequence()
+            // From where the object stands, in the beam parent's space, to the origin.
+            .Append(tweens.DoLocalPath(transform, ray.BeamWaypointPositions(), grabDuration, LIFT_PATH_RESOLUTION))
+            .Join(tweens.DoScale(transform, initialScale * LIFT_END_SCALE, grabDuration))
+            .OnComplete([this, beam] {
+                if (beam) beam->FinishGrab();
+                if (rotator) rotator->ToggleRotation(false, true);
+                phase = GrabPhase::Stowed;
+                GetGameObject().SetActive(false);
+            })
+            // Also right after the completion.
+            .OnKill([this] {
+                ToggleCollider(true);
+                GetTransform().SetLocalScale(initialScale);
+            });
 }
 
 void GrabbableObject::StopLift() {

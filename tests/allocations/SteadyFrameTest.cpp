@@ -173,4 +173,19 @@ TEST_F(RoutineFramesTest, RoutinesStartedAfterOthersEndedAllocateNothing) {
     EXPECT_EQ(engine->Routines().RunningCount(), 0u);
 }
 
+// The herd under a sweeping beam starts and stops charges every frame, and the most at once may
+// come late in a run: stopping them must not need room that starting them did not take.
+TEST_F(RoutineFramesTest, StoppingRoutinesAfterTheMostAtOnceAllocatesNothing) {
+    constexpr int ROUTINES = 40;
+    auto& host = scene().CreateObject("host").AddComponent<RoutineHost>();
+    std::vector<platform::RoutineHandle> handles;
+    handles.reserve(ROUTINES);
+    for (int i = 0; i < ROUTINES; ++i) handles.push_back(host.StartCoroutine(Pause(100)));
+
+    const std::uint64_t before = AllocationCounter::Count();
+    for (const platform::RoutineHandle handle : handles) host.StopCoroutine(handle);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+    EXPECT_EQ(engine->Routines().RunningCount(), 0u);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "world/InteractableAreaBase.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -138,13 +139,16 @@ TEST_F(SaucerRayTest, TheBeamRadiusScalesTheCatchVolumeAndTheCone) {
     EXPECT_FLOAT_EQ(visual->LocalScale().z, 2.0f / 300);
 }
 
-TEST_F(SaucerRayTest, GivesThePathUpTheBeamAsANewListEachTime) {
+TEST_F(SaucerRayTest, GivesThePathUpTheBeamAnewEachTime) {
     MakeSaucer();
     EXPECT_EQ(beam->BeamOriginPosition(), Vec3(0, 0.5f, 0));
-    std::vector<Vec3> path = beam->BeamWaypointPositions();
-    EXPECT_EQ(path, (std::vector<Vec3>{{0, -2, 0}, {0, -1, 0}, {0, 0.5f, 0}}));
-    path.insert(path.begin(), Vec3{5});
-    EXPECT_EQ(beam->BeamWaypointPositions().size(), 3u);
+    const auto path = [this] {
+        const std::span<const Vec3> points = beam->BeamWaypointPositions();
+        return std::vector<Vec3>(points.begin(), points.end());
+    };
+    EXPECT_EQ(path(), (std::vector<Vec3>{{0, -2, 0}, {0, -1, 0}, {0, 0.5f, 0}}));
+    beam->beamOrigin->SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(path(), (std::vector<Vec3>{{0, -2, 0}, {0, -1, 0}, {0, 1, 0}})) << "not appended to the last one";
 }
 
 TEST_F(SaucerRayTest, EnteringAFillAreaRemovesTheRayUntilTheBeamIsDisabled) {
