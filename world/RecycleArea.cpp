@@ -6,6 +6,7 @@
 namespace game {
 
 void RecycleArea::CheckData(platform::DataIssues& issues) const {
+    FillAreaBase::CheckData(issues);
     if (!recycleTargetPosition) issues.Error("recycleTargetPosition", "the point the sold animals jump to is missing");
 }
 
