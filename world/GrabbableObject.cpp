@@ -1,6 +1,7 @@
 #include "world/GrabbableObject.h"
 
 #include "core/Yield_Utilities.h"
+#include "core/pools/PoolController.h"
 #include "game/GameStatsController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -22,6 +23,8 @@ namespace {
 
 // The lift's path through the beam is sampled this many times per segment.
 constexpr int LIFT_PATH_RESOLUTION = 10;
+// The bar fades out this fast when the beam leaves.
+constexpr float BAR_HIDE_SECONDS = 0.25f;
 
 }  // namespace
 
@@ -54,6 +57,19 @@ void GrabbableObject::OnEnable() {
     stats->ForceReloadStatState();
 }
 
+void GrabbableObject::Start() {
+    if (isGrabbedInstantly) return;
+    D_Framework::PoolController* pools = D_Framework::PoolController::Instance();
+    platform::GameObject* element =
+        pools ? pools->GetPooledElement(D_Framework::PooledObjectType::GrabProgressBar) : nullptr;
+    linkedHealthBar = element ? element->GetComponent<GrabProgressBar>() : nullptr;
+    if (!linkedHealthBar) return;
+    linkedHealthBar->SetFollowTarget(GetTransform());
+    linkedHealthBar->SetWorldPositionOffset(progressBarOffset);
+    ProgressBarBase* bar = linkedHealthBar.Get();
+    OnGrabProgressChanged.Add({bar, &ProgressBarBase::SetTargetProgress});
+}
+
 void GrabbableObject::Update() {
     if (isGrabbedInstantly) return;
     // Per frame, not per second: the charge takes a number of frames, whatever their length.
@@ -72,6 +88,8 @@ void GrabbableObject::OnDisable() {
 }
 
 void GrabbableObject::OnDestroy() {
+    // Back to the pool.
+    if (linkedHealthBar) linkedHealthBar->GetGameObject().SetActive(false);
     EventController::RemoveListener(ObservedEventType::LevelInitialized, levelInitializedAction);
 }
 
@@ -85,6 +103,7 @@ void GrabbableObject::Interact(SaucerRay& ray) {
     if (currentBeamLevel < beamLevelGrabThreshold) return;  // the beam is too weak for it
     if (ray.IsFull()) return;
 
+    ToggleBar(true, 0);
     isBeingGrabbed = true;
     phase = GrabPhase::Charging;
     ray.RegisterPreliminaryObject();
@@ -99,6 +118,7 @@ void GrabbableObject::StopInteraction(SaucerRay& ray) {
     if (interactionRoutineHandle) StopCoroutine(interactionRoutineHandle);
     isBeingGrabbed = false;
     if (phase == GrabPhase::Charging) phase = GrabPhase::Free;
+    ToggleBar(false, BAR_HIDE_SECONDS);
     // Only its own place: a request that was refused reserved none, and releasing one anyway
     // would free the place of another object that is charging.
     ReleaseReservation();
@@ -121,6 +141,7 @@ void GrabbableObject::Lift(SaucerRay& ray) {
 
     platform::Transform& transform = GetTransform();
     transform.SetParent(ray.BeamParent(), true);
+    ToggleBar(false, 0);
     ray.RegisterGrabbedObject(this);
     ReleaseReservation();
     ToggleCollider(false);
@@ -150,6 +171,10 @@ void GrabbableObject::StopLift() {
     if (!grabTween.IsActive()) return;
     grabTween.Kill();
     if (rotator) rotator->ToggleRotation(false, true);
+}
+
+void GrabbableObject::ToggleBar(bool value, float transitionDuration) const {
+    if (linkedHealthBar) linkedHealthBar->ToggleProgressBarScale(value, transitionDuration);
 }
 
 void GrabbableObject::ReleaseReservation() {

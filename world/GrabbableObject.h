@@ -11,6 +11,11 @@
 // Once a lift has begun the object is no longer interactable, so a beam that leaves and comes
 // back during the lift cannot register it a second time.
 //
+// Unless it is grabbed instantly, the object borrows a grab bar from the pool before its first
+// frame and keeps it for its life: the bar follows it, shows the progress, appears when a grab
+// charges and goes when the beam leaves or the lift begins. Without a bar (an instantly grabbed
+// object, a pool run dry) all of that is skipped.
+//
 // The object follows the level start (LevelInitialized) from creation to destruction, also
 // while it is hidden in the saucer: the sale hands it back to the newest level. Its stat
 // handlers are kept while it is enabled; enabling it again reloads the stats.
@@ -30,6 +35,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/TweenHandle.h"
+#include "presentation/GrabProgressBar.h"
 #include "world/InteractableItemBase.h"
 
 #include <cstdint>
@@ -59,6 +65,7 @@ public:
     platform::AssetRef<ValueCalculator> grabDurationCalculator;      // grab-speed value -> lift seconds
     platform::AssetRef<ValueCalculator> grabProgressStepCalculator;  // grab-speed value -> progress per frame
     bool isGrabbedInstantly = false;                                 // no charge: lifted as a grab begins
+    platform::Vec2 progressBarOffset{0};  // the bar's offset from where the object stands on the canvas
 
     // Raised when the lift begins.
     platform::Event<> OnGrabStarted;
@@ -73,6 +80,7 @@ public:
         v("grabDurationCalculator", c.grabDurationCalculator);
         v("grabProgressStepCalculator", c.grabProgressStepCalculator);
         v("isGrabbedInstantly", c.isGrabbedInstantly);
+        v("progressBarOffset", c.progressBarOffset);
     }
     void CheckData(platform::DataIssues& issues) const;
 
@@ -92,6 +100,7 @@ public:
     void MarkSold() { phase = GrabPhase::Sold; }
 
     GrabPhase Phase() const { return phase; }
+    GrabProgressBar* LinkedBar() const { return linkedHealthBar.Get(); }
     float GrabProgress() const { return grabProgress; }
     float GrabProgressStep() const { return grabProgressStep; }
     float GrabDuration() const { return grabDuration; }
@@ -99,6 +108,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -110,6 +120,7 @@ private:
     platform::Routine InteractionRoutine(platform::Ref<SaucerRay> ray);
     void Lift(SaucerRay& ray);
     void ReleaseReservation();
+    void ToggleBar(bool value, float transitionDuration) const;
     void OnLevelInitialized(const D_Framework::Events::EventPayload& payload);
     void UpdateGrabSpeed(std::int32_t level, const UpgradeData& upgradeData);
     void UpdateBeamLevel(std::int32_t level, const UpgradeData& upgradeData);
@@ -123,6 +134,7 @@ private:
     bool isBeingGrabbed = false;
     float grabProgress = 0;
     platform::RoutineHandle interactionRoutineHandle;
+    platform::Ref<GrabProgressBar> linkedHealthBar;  // borrowed from the pool for the object's life
     platform::Ref<platform::Transform> defaultParentTransform;
     std::int32_t currentBeamLevel = 0;
     float goldValue = 0;

@@ -4,10 +4,13 @@
 #include "support/SaucerRig.h"
 
 #include "core/D_Rotator.h"
+#include "core/pools/PoolController.h"
 #include "game/GrabbableObjectValueStorage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/io/AssetLibrary.h"
+#include "platform/io/SceneTemplate.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "world/GrabbableObject.h"
@@ -24,6 +27,7 @@ using game::GameStatType;
 using game::GrabbableObject;
 using game::GrabPhase;
 using platform::GameObject;
+using platform::Vec2;
 using platform::Vec3;
 
 namespace {
@@ -334,6 +338,58 @@ TEST_F(GrabbableObjectTest, TheBeamPassingOverAnAnimalGrabsItThroughTheTriggers)
     EXPECT_EQ(itemGrabbed.calls, 1);
     EXPECT_EQ(beam->GrabbedObjectCount(), 1);
     EXPECT_EQ(beam->PreliminaryObjectCount(), 0);
+}
+
+// A pool of one grab bar, the shipped one.
+class GrabBarTest : public GrabbableObjectTest {
+protected:
+    GrabBarTest() {
+        platform::DataReport report;
+        library = platform::AssetLibrary::Load(HERDLIFT_SOURCE_DIR "/data", report);
+        EXPECT_TRUE(report.Ok()) << report.ToString();
+        GameObject& pools = scene().CreateObject("Pools");
+        pools.SetActive(false);
+        auto& pool = pools.AddComponent<D_Framework::PoolController>();
+        pool.itemsToPool.resize(2);  // no dust, one bar
+        pool.itemsToPool[1].pooledObject = library->Get<platform::SceneTemplate>("templates/grab_progress_bar.json");
+        pool.itemsToPool[1].pooledAmount = 1;
+        pools.SetActive(true);
+    }
+    static float Shown(const game::GrabProgressBar& bar) { return bar.fillImage->GetTransform().LocalScale().x; }
+
+    std::unique_ptr<platform::AssetLibrary> library;
+};
+
+TEST_F(GrabBarTest, TheBarFollowsTheAnimalShowsTheChargeAndGoesBackToThePoolWithIt) {
+    GrabbableObject& instant = Animal({.isGrabbedInstantly = true});
+    GrabbableObject& animal = Animal();
+    animal.progressBarOffset = {0, 80};
+    RunFrames(1);
+    EXPECT_EQ(instant.LinkedBar(), nullptr) << "an instant grab shows no charge";
+    game::GrabProgressBar* bar = animal.LinkedBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->FollowTarget(), &animal.GetTransform());
+    EXPECT_EQ(bar->worldPositionOffset, Vec2(0, 80));
+    EXPECT_EQ(Shown(*bar), 0);
+
+    animal.Interact(*beam);
+    EXPECT_EQ(Shown(*bar), 1) << "at once";
+    RunFrames(10);
+    EXPECT_EQ(bar->targetProgress, animal.GrabProgress());
+    animal.StopInteraction(*beam);
+    RunFrames(8);
+    EXPECT_GT(Shown(*bar), 0) << "it takes a quarter of a second to go";
+    RunFrames(7);
+    EXPECT_EQ(Shown(*bar), 0);
+
+    animal.Interact(*beam);
+    RunFrames(41);
+    ASSERT_EQ(animal.Phase(), GrabPhase::Lifting);
+    EXPECT_EQ(Shown(*bar), 0) << "gone as the lift begins";
+
+    scene().Destroy(animal.GetGameObject());
+    RunFrames(1);
+    EXPECT_FALSE(bar->GetGameObject().ActiveSelf());
 }
 
 }  // namespace
