@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/routine/Routine.h"
+#include "platform/tween/TweenManager.h"
 #include "presentation/GrabProgressBar.h"
 #include "presentation/MoneyPopup.h"
 #include "saucer/Saucer.h"
@@ -186,6 +187,22 @@ TEST_F(RoutineFramesTest, StoppingRoutinesAfterTheMostAtOnceAllocatesNothing) {
     for (const platform::RoutineHandle handle : handles) host.StopCoroutine(handle);
     EXPECT_EQ(AllocationCounter::Count() - before, 0u);
     EXPECT_EQ(engine->Routines().RunningCount(), 0u);
+}
+
+// Slots change roles as tweens end and start: a bar's toggle (a sequence of two scales) may be
+// handed the record of a plain tween that ran before.
+using TweenRecordsTest = EngineTest;
+
+TEST_F(TweenRecordsTest, ASequenceInTheRecordOfAPlainTweenAllocatesNothing) {
+    platform::TweenManager& tweens = engine->Tweens();
+    platform::Transform& target = scene().CreateObject("target").GetTransform();
+    for (int i = 0; i < 3; ++i) tweens.DoScale(target, 2.0f, 1);
+    RunFrames(70);
+    ASSERT_EQ(tweens.ActiveCount(), 0u);
+
+    const std::uint64_t before = AllocationCounter::Count();
+    tweens.Sequence().Append(tweens.DoScale(target, 1.0f, 1)).Join(tweens.DoLocalMove(target, platform::Vec3{1}, 1));
+    EXPECT_EQ(AllocationCounter::Count() - before, 0u);
 }
 
 }  // namespace
