@@ -65,6 +65,13 @@ protected:
         RunFrames(31);
         for (GrabbableObject* animal : animals) ASSERT_EQ(animal->Phase(), GrabPhase::Stowed);
     }
+    void StowThreeHensInTheMeadow() {
+        GrabbableObject& first = Animal(GrabbableObjectType::Hen);
+        GrabbableObject& second = Animal(GrabbableObjectType::Hen);
+        GrabbableObject& third = Animal(GrabbableObjectType::Hen);
+        StartLevel();
+        Stow({&first, &second, &third});
+    }
     void StartSale() {
         news.clear();
         saleStart = time().frameCount;
@@ -178,11 +185,7 @@ TEST_F(SaleTest, AnObjectThatBecomesCargoDuringTheSaleIsSoldByItEvenInMidFlight)
 // The next level starts while the sale runs (the saucer flew on): the rest of the sale still
 // scores on the level it began on, and on none once that level is gone.
 TEST_F(SaleTest, ASaleScoresOnTheLevelItBeganOn) {
-    GrabbableObject& first = Animal(GrabbableObjectType::Hen);
-    GrabbableObject& second = Animal(GrabbableObjectType::Hen);
-    GrabbableObject& third = Animal(GrabbableObjectType::Hen);
-    StartLevel();
-    Stow({&first, &second, &third});
+    StowThreeHensInTheMeadow();
     game::Level& began = levels.Current();
 
     StartSale();
@@ -195,11 +198,7 @@ TEST_F(SaleTest, ASaleScoresOnTheLevelItBeganOn) {
 }
 
 TEST_F(SaleTest, ASaleWhoseLevelIsGoneScoresNowhere) {
-    GrabbableObject& first = Animal(GrabbableObjectType::Hen);
-    GrabbableObject& second = Animal(GrabbableObjectType::Hen);
-    GrabbableObject& third = Animal(GrabbableObjectType::Hen);
-    StartLevel();
-    Stow({&first, &second, &third});
+    StowThreeHensInTheMeadow();
 
     StartSale();
     RunFrames(15);
