@@ -21,6 +21,8 @@ constexpr int MAX_WINDOW_SIDE = 8192;
 // Over a year of game time at 60 frames a second, and still a count every clock and counter of a
 // run keeps exactly.
 constexpr std::int64_t MAX_FRAMES = std::numeric_limits<std::int32_t>::max();
+// The stored level index is an int32 that only grows.
+constexpr std::int32_t MAX_LEVEL_INDEX = std::numeric_limits<std::int32_t>::max();
 
 // The whole text as a number from `least` to `most`; nothing for anything else, a sign, spaces or
 // a number too big for the type included.
@@ -31,6 +33,17 @@ std::optional<T> WholeNumber(std::string_view text, T least, T most) {
     if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     if (value < least || value > most) return std::nullopt;
     return value;
+}
+
+// An option's check: a whole number from 0 to `most`, else why not.
+template <class T>
+CLI::Validator WholeNumberOption(T most, const char* what) {
+    return CLI::Validator{[most, what](const std::string& text) {
+                              return WholeNumber<T>(text, 0, most)
+                                         ? std::string{}
+                                         : fmt::format("expected {0} from 0 to {1}", what, most);
+                          },
+                          "N"};
 }
 
 // "540x960" into its two numbers, each from 1 to MAX_WINDOW_SIDE.
@@ -44,8 +57,8 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
 }
 
 constexpr const char* USAGE =
-    "Usage: herdlift [--headless] [--frames N] [--prefs PATH] [--data DIR] [--scene FILE] [--validate]\n"
-    "                [--command NAME]... [--report FILE] [--seed N] [--input FILE]\n"
+    "Usage: herdlift [--headless] [--frames N] [--level N] [--prefs PATH] [--data DIR] [--scene FILE]\n"
+    "                [--validate] [--command NAME]... [--report FILE] [--seed N] [--input FILE]\n"
     "                [--window WxH] [--screenshot FILE.png]\n"
     "Run 'herdlift --help' for all options.\n";
 
@@ -56,13 +69,8 @@ std::variant<LaunchOptions, EarlyExit> ParseCommandLine(int argc, const char* co
     options.data = HERDLIFT_DEFAULT_DATA_DIR;
     options.scene = MAIN_SCENE_FILE;
     CLI::App cli{"Herdlift: steer the saucer, lift the herd."};
-    const CLI::Validator wholeFrames{[](const std::string& text) {
-                                         return WholeNumber<std::int64_t>(text, 0, MAX_FRAMES)
-                                                    ? std::string{}
-                                                    : fmt::format("expected a whole number of frames from 0 to {0}",
-                                                                  MAX_FRAMES);
-                                     },
-                                     "N"};
+    const CLI::Validator wholeFrames = WholeNumberOption<std::int64_t>(MAX_FRAMES, "a whole number of frames");
+    const CLI::Validator levelIndex = WholeNumberOption<std::int32_t>(MAX_LEVEL_INDEX, "a level index");
     const CLI::Validator path{
         [](const std::string& text) { return text.empty() ? std::string{"expected a path, not an empty text"} : ""; },
         "PATH"};
@@ -75,6 +83,9 @@ std::variant<LaunchOptions, EarlyExit> ParseCommandLine(int argc, const char* co
         "NAME"};
     cli.add_flag("--headless", options.headless, "Run without a window");
     cli.add_option("--frames", options.frames, "Stop after N frames")->check(wholeFrames);
+    cli.add_option("--level", options.level,
+                   "Start at level N (0: the first tutorial level), stored as if reached in play")
+        ->check(levelIndex);
     cli.add_option("--prefs", options.prefs, "Preferences file (default: the user's data folder)")->check(path);
     cli.add_option("--data", options.data, "Data folder the game runs on (default: the game's data/)")->check(path);
     cli.add_option("--scene", options.scene,

@@ -14,6 +14,7 @@ struct LaunchOptions {
     bool headless = false;
     bool validate = false;                        // check the data folder and exit
     std::optional<std::int64_t> frames;           // stop after this many frames
+    std::optional<std::int32_t> level;            // start at this raw level index, stored as if reached in play
     std::optional<std::filesystem::path> prefs;   // the preferences file; the user's data folder by default
     std::filesystem::path data;                   // the data folder the game runs on
     std::string scene;                            // the scene to start, a file of the data folder

@@ -1,5 +1,6 @@
 #include "app/GameData.h"
 
+#include "game/LevelController.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 
@@ -65,6 +66,10 @@ void LoadMainScene(const platform::AssetLibrary& library, platform::Engine& engi
     // After the engine (which restores the default seed) and before anything of the scene draws.
     if (seed) platform::Random::Seed(*seed);
     library.Get<platform::SceneTemplate>(startScene)->LoadInto(engine.GetScene());
+}
+
+void StoreLevelIndex(platform::Engine& engine, std::int32_t rawLevelIndex) {
+    engine.Preferences().SetInt(LevelController::CURRENT_LEVEL_INDEX_PREFS_KEY, rawLevelIndex);
 }
 
 }  // namespace game

@@ -32,4 +32,8 @@ std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path
 void LoadMainScene(const platform::AssetLibrary& library, platform::Engine& engine,
                    std::optional<std::uint32_t> seed = std::nullopt, std::string_view startScene = MAIN_SCENE_FILE);
 
+// Stores a raw level index in the engine's preferences as play stores a level reached, so that
+// the run (and the next ones) start there. Call it before LoadMainScene.
+void StoreLevelIndex(platform::Engine& engine, std::int32_t rawLevelIndex);
+
 }  // namespace game

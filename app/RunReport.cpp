@@ -8,10 +8,40 @@
 #include "platform/io/WholeFile.h"
 #include "saucer/Saucer.h"
 #include "saucer/SaucerRay.h"
+#include "world/GrabbableObject.h"
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <cstdint>
+
 namespace game {
+namespace {
+
+// In GrabPhase order.
+constexpr std::array<const char*, 5> PHASE_NAMES{"free", "charging", "lifting", "stowed", "sold"};
+
+// The current level's grabbable objects by phase: those in the level and those the beam carries
+// (which may come from an earlier level).
+nlohmann::json ObjectsByPhase(const platform::Scene* scene, const LevelController* levels, const SaucerRay* ray) {
+    std::array<std::int32_t, PHASE_NAMES.size()> counts{};
+    const platform::Transform* beamParent = ray ? ray->BeamParent() : nullptr;
+    if (scene) {
+        for (const auto& object : scene->Objects()) {
+            const auto* grabbable = object->GetComponent<GrabbableObject>();
+            if (!grabbable) continue;
+            const platform::Transform& transform = object->GetTransform();
+            const bool inLevel = levels && levels->IsInCurrentLevel(transform);
+            const bool carried = beamParent && transform.IsChildOf(*beamParent);
+            if (inLevel || carried) ++counts[static_cast<std::size_t>(grabbable->Phase())];
+        }
+    }
+    nlohmann::json objects = nlohmann::json::object();
+    for (std::size_t phase = 0; phase < PHASE_NAMES.size(); ++phase) objects[PHASE_NAMES[phase]] = counts[phase];
+    return objects;
+}
+
+}  // namespace
 
 bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummary& summary) {
     nlohmann::json report = {{"frames", summary.frames}, {"seconds", summary.simulatedSeconds}};
@@ -41,6 +71,9 @@ bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummar
     report["cargo"] = {{"count", ray ? ray->GrabbedObjectCount() : 0},
                        {"capacity", ray ? ray->GrabCapacity() : 0},
                        {"reserved", ray ? ray->PreliminaryObjectCount() : 0}};
+    report["objects"] = ObjectsByPhase(scene, levels, ray);
+    const SaucerRay::SalesRecord sales = ray ? ray->Sales() : SaucerRay::SalesRecord{};
+    report["sales"] = {{"count", sales.count}, {"objectsSold", sales.objectsSold}, {"valueSold", sales.valueSold}};
 
     if (const auto problem = platform::WriteWholeFile(file, report.dump(2) + "\n")) {
         platform::Log::Error("No run report: {0}", *problem);

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, RequestStop);
 
     platform::Engine engine{platform::OpenPreferencesFile(options.prefs.value_or(platform::DefaultPreferencesPath()))};
+    if (options.level) game::StoreLevelIndex(engine, *options.level);
     game::LoadMainScene(*library, engine, options.seed, options.scene);
 
     // Developer commands run once start-up is over, that is after the first frame.

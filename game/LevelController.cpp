@@ -58,6 +58,10 @@ const platform::SceneTemplate* LevelController::TemplateFor(std::int32_t index) 
     return levelTemplates[(index - tutorialCount) % loopingCount].get();
 }
 
+bool LevelController::IsInCurrentLevel(const platform::Transform& node) const {
+    return currentLevel && node.IsChildOf(currentLevel->GetTransform());
+}
+
 void LevelController::IncreaseCurrentLevelIndex() {
     // NOTE: the last index repeats rather than wrapping to a negative one, which the next load
     // would take for a damaged store and reset all progress. No player gets this far.

@@ -43,6 +43,10 @@ public:
     void LoadData() override;
 
     Level* CurrentLevel() const { return currentLevel.Get(); }
+    // Whether the node belongs to the current level (its root or anything below it). While the
+    // next level is there and the last one not yet gone, both hear the same news; only what is
+    // in the current level answers a sale's SellFinished, so a sale is paid once.
+    bool IsInCurrentLevel(const platform::Transform& node) const;
     // The index of the per-level data (upgrade tables, object values).
     std::int32_t CurrentLevelIndex() const;
     // The number of levels advanced since the first run.

@@ -4,6 +4,12 @@
 // parent that travelling objects attach to, sizes its catch volume and its visual cone from the
 // BeamRadius upgrade, and publishes every change of the cargo count as GrabbedItemCountChanged.
 //
+// The sale at the recycler is a routine of the beam: the cargo jumps one object per step into
+// the recycler, each landing scores one point on the level the sale began on and adds the
+// object's gold to the sale, and SellFinished tells the count and the gold at the end. Objects
+// that become cargo while a sale runs are sold by it too; a second sale asked for meanwhile is
+// dropped.
+//
 // The BeamRadius upgrade sets this object's own local scale, so whatever else scales the beam
 // (its extension as the saucer flies) must scale a parent of it, never this object.
 #pragma once
@@ -17,14 +23,17 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
+#include "platform/routine/Routine.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace game {
 
 class GameStatsController;
 class GrabbableObject;
+class Level;
 
 class SaucerRay final : public platform::Component {
 public:
@@ -33,6 +42,7 @@ public:
     platform::Ref<platform::Transform> beamParent;
     platform::Ref<platform::Transform> beamVisual;
     std::vector<platform::Ref<platform::Transform>> beamWaypoints;  // from the ground up to the origin
+    float recycleItemStepDuration = 0.25f;  // each sale jump, and the pause between two launches
 
     // Invoked whenever a fill area is entered.
     platform::Event<> OnRayRemoved;
@@ -45,14 +55,16 @@ public:
         v("beamParent", c.beamParent);
         v("beamVisual", c.beamVisual);
         v("beamWaypoints", c.beamWaypoints);
+        v("recycleItemStepDuration", c.recycleItemStepDuration);
     }
     void CheckData(platform::DataIssues& issues) const;
 
     platform::Vec3 BeamOriginPosition() const;
     platform::Transform* BeamParent() const { return beamParent.Get(); }
-    // A new list on every call: the waypoints' local positions in order, then the origin's.
-    // Callers put their own start point in front of it.
-    std::vector<platform::Vec3> BeamWaypointPositions() const;
+    // The path up the beam: the waypoints' local positions in order, then the origin's. The
+    // list is the beam's own, made anew on every call without allocating once it has its size:
+    // use it before asking again. A path tween from where the caller stands runs through it.
+    std::span<const platform::Vec3> BeamWaypointPositions();
 
     // Grabs still charging count against the capacity.
     bool IsFull() const { return GrabbedObjectCount() + preliminaryObjectCount >= grabCapacity; }
@@ -70,6 +82,19 @@ public:
     void RegisterGrabbedObject(platform::Ref<GrabbableObject> interactable);
     void FinishGrab() { OnItemGrabbed.Invoke(); }
 
+    // Sells the cargo into the recycler at the target's position of now; nothing when the cargo
+    // is empty or a sale runs already.
+    void StartRecycleRoutine(const platform::Transform& recycleTargetPosition);
+    bool IsRecycling() const { return isRecycling; }
+
+    // What the sales of the run came to.
+    struct SalesRecord {
+        std::int32_t count = 0;
+        std::int32_t objectsSold = 0;
+        float valueSold = 0;
+    };
+    const SalesRecord& Sales() const { return sales; }
+
 protected:
     void Awake() override;
     void Start() override;
@@ -79,12 +104,22 @@ private:
     void OnFillAreaEntered(const D_Framework::Events::EventPayload& payload);
     void OnCapacityValueChanged(std::int32_t level, const UpgradeData& data);
     void OnBeamRadiusValueChanged(std::int32_t level, const UpgradeData& data);
-    void AnnounceCargo() const;
+    void AnnounceCargo() const { AnnounceCargo(GrabbedObjectCount()); }
+    void AnnounceCargo(std::int32_t count) const;
+    platform::Routine RecycleRoutine(platform::Vec3 recyclePosition);
+    void Launch(GrabbableObject& object, platform::Vec3 recyclePosition);
 
     // The cargo in the order of registration; only a sale empties it.
     std::vector<platform::Ref<GrabbableObject>> grabbedObjects;
+    std::vector<platform::Vec3> waypointPositions;  // what BeamWaypointPositions gave last
     std::int32_t grabCapacity = 0;
     std::int32_t preliminaryObjectCount = 0;
+    bool isRecycling = false;
+    // The running sale: the gold of the objects landed so far and the level it scores on. A
+    // sale that outlasts its level (the saucer flew on to the next) scores nowhere else.
+    float goldRewardSum = 0;
+    platform::Ref<Level> saleLevel;
+    SalesRecord sales;
     platform::Ref<GameStatsController> stats;  // while subscribed to it
     D_Framework::Events::D_EventHandler inputStoppedAction{this, &SaucerRay::OnFillAreaEntered};
 };

@@ -65,6 +65,9 @@ Accessor<T>* AccessorOf(detail::Tween& tween) {
 
 }  // namespace
 
+// Sequences of up to this many tweens never allocate once their record was used.
+constexpr std::size_t SEQUENCE_ROOM = 4;
+
 TweenManager::TweenManager(const Time& time) : time_(time) { Reserve(INITIAL_CAPACITY); }
 
 TweenManager::~TweenManager() = default;
@@ -79,6 +82,10 @@ void TweenManager::Reserve(std::size_t count) {
 TweenHandle TweenManager::Create(TweenKind kind, float duration) {
     const SlotHandle slot = tweens_.Insert();
     Record& tween = tweens_[slot.slot];
+    // Room for a small sequence from a record's first use on (a reset keeps it): slots change
+    // roles as they are freed and taken again, and one that held a plain tween may be handed a
+    // sequence later, which would otherwise take memory in a steady frame.
+    tween.children.reserve(SEQUENCE_ROOM);
     tween.kind = kind;
     tween.duration = std::max(duration, 0.0f);
     tween.startTime = time_.time;

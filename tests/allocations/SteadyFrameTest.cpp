@@ -10,10 +10,11 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/routine/Routine.h"
+#include "platform/tween/TweenManager.h"
 #include "presentation/GrabProgressBar.h"
 #include "presentation/MoneyPopup.h"
 #include "saucer/Saucer.h"
-#include "world/LoggingFillArea.h"
+#include "world/RecycleArea.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,9 @@ TEST(SteadyFrameTest, ALapOfTheFlyingSaucerThroughTheAreasAllocatesNothing) {
     game.Play(WARM_UP_FRAMES, &laps);
     const platform::Scene& scene = game.GetEngine().GetScene();
     const platform::Transform& saucer = scene.FindComponent<game::Saucer>()->GetTransform();
-    const auto& recycling = *scene.FindObject("RecyclingArea")->GetComponent<game::LoggingFillArea>();
+    const auto& recycling = *scene.FindObject("RecyclingArea")->GetComponent<game::RecycleArea>();
     const platform::Vec3 start = saucer.Position();
-    float fullest = game::LoggingFillArea::IDLE_PROGRESS;
+    float fullest = game::RecycleArea::IDLE_PROGRESS;
 
     const std::uint64_t before = AllocationCounter::Count();
     for (int frame = 0; frame < LAP_FRAMES; ++frame) {
@@ -171,6 +172,37 @@ TEST_F(RoutineFramesTest, RoutinesStartedAfterOthersEndedAllocateNothing) {
     startAndFinish();
     EXPECT_EQ(AllocationCounter::Count() - before, 0u);
     EXPECT_EQ(engine->Routines().RunningCount(), 0u);
+}
+
+// The herd under a sweeping beam starts and stops charges every frame, and the most at once may
+// come late in a run: stopping them must not need room that starting them did not take.
+TEST_F(RoutineFramesTest, StoppingRoutinesAfterTheMostAtOnceAllocatesNothing) {
+    constexpr int ROUTINES = 40;
+    auto& host = scene().CreateObject("host").AddComponent<RoutineHost>();
+    std::vector<platform::RoutineHandle> handles;
+    handles.reserve(ROUTINES);
+    for (int i = 0; i < ROUTINES; ++i) handles.push_back(host.StartCoroutine(Pause(100)));
+
+    const std::uint64_t before = AllocationCounter::Count();
+    for (const platform::RoutineHandle handle : handles) host.StopCoroutine(handle);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+    EXPECT_EQ(engine->Routines().RunningCount(), 0u);
+}
+
+// Slots change roles as tweens end and start: a bar's toggle (a sequence of two scales) may be
+// handed the record of a plain tween that ran before.
+using TweenRecordsTest = EngineTest;
+
+TEST_F(TweenRecordsTest, ASequenceInTheRecordOfAPlainTweenAllocatesNothing) {
+    platform::TweenManager& tweens = engine->Tweens();
+    platform::Transform& target = scene().CreateObject("target").GetTransform();
+    for (int i = 0; i < 3; ++i) tweens.DoScale(target, 2.0f, 1);
+    RunFrames(70);
+    ASSERT_EQ(tweens.ActiveCount(), 0u);
+
+    const std::uint64_t before = AllocationCounter::Count();
+    tweens.Sequence().Append(tweens.DoScale(target, 1.0f, 1)).Join(tweens.DoLocalMove(target, platform::Vec3{1}, 1));
+    EXPECT_EQ(AllocationCounter::Count() - before, 0u);
 }
 
 }  // namespace

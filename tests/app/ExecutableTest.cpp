@@ -2,11 +2,13 @@
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,9 @@ TEST_F(ExecutableTest, BadArgumentsPrintUsageAndExitWith2) {
         {"--frames"},
         {"--frames", "2147483648"},  // more than a run can count
         {"--frames", "99999999999999999999"},
+        {"--level", "-1"},
+        {"--level", "2147483648"},
+        {"--level", "two"},
         {"--seed", "-1"},
         {"--seed", "4294967296"},
         {"--window", "4294967836x960"},  // would wrap to 540x960
@@ -118,6 +123,24 @@ TEST_F(ExecutableTest, AReportReplacesAnEarlierOneWhole) {
     const std::string text = ReadText(report);
     EXPECT_TRUE(text.starts_with("{") && text.ends_with("}\n")) << text;
     EXPECT_NE(text.find("\"frames\": 3"), std::string::npos) << text;
+}
+
+// Level 3 is the second looping level, farm_2 (score requirement 6); the next run starts there
+// too, as after a level reached in play.
+TEST_F(ExecutableTest, TheLevelGivenIsWhereTheRunStartsAndIsStored) {
+    const std::filesystem::path report = folder / "report.json";
+    for (const bool given : {true, false}) {
+        SCOPED_TRACE(given ? "given" : "stored");
+        std::vector<std::string> arguments{"--headless", "--frames",     "3", "--prefs", Prefs(),
+                                           "--report",   report.string()};
+        if (given) arguments.insert(arguments.end(), {"--level", "3"});
+        const GameRun run = RunGame(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const nlohmann::json summary = nlohmann::json::parse(ReadText(report));
+        EXPECT_EQ(summary["levelIndexRaw"], 3);
+        EXPECT_EQ(summary["scoreRequirement"], 6);
+        EXPECT_EQ(summary["sales"], (nlohmann::json{{"count", 0}, {"objectsSold", 0}, {"valueSold", 0}}));
+    }
 }
 
 }  // namespace

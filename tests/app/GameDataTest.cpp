@@ -240,9 +240,9 @@ const BrokenCase brokenCases[] = {
      "main.json: /objects/3/components/1/movementSpeed: a speed cannot be negative"},
     {"FillAreaThatNeverFills",
      [](const auto& t) {
-         t.Edit("templates/fill_area.json", [](json& d) { d["root"]["components"][1]["fillSpeed"] = 0; });
+         t.Edit("templates/farm.json", [](json& d) { d["root"]["children"][6]["components"][0]["fillSpeed"] = 0; });
      },
-     "templates/fill_area.json: /root/components/1/fillSpeed: expected degrees per frame above 0"},
+     "templates/farm.json: /root/children/6/components/0/fillSpeed: expected degrees per frame above 0"},
     {"AlwaysCreatedIndexAtTheIntegerLimit",
      [](const auto& t) { t.Edit("main.json", [](json& d) { Controllers(d)[1]["alwaysCreatedIndex"] = 2147483647; }); },
      "main.json: /objects/0/components/1/alwaysCreatedIndex: 2147483647 is outside the 5 level templates"},

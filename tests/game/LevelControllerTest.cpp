@@ -176,6 +176,22 @@ TEST_F(LevelControllerTest, OldLevelGoesTwoAndAHalfSecondsAfterTheNextOne) {
     EXPECT_EQ(controller.CurrentLevel()->GetGameObject().Name(), "tutorial_1");
 }
 
+// While the old level waits for its end, both levels hear the same news; what belongs to the
+// current one is what may answer a sale.
+TEST_F(LevelControllerTest, OnlyTheNewestLevelIsCurrentWhileTheOldOneLingers) {
+    LevelController& controller = MakeController(0, 2);
+    controller.CreateLevel(0);
+    platform::Transform& oldPoint = *controller.CurrentLevel()->sellPointTransform;
+    EXPECT_TRUE(controller.IsInCurrentLevel(oldPoint));
+    controller.IncreaseCurrentLevelIndex();
+    controller.CreateLevel(2.5f);
+    Level& current = *controller.CurrentLevel();
+    EXPECT_FALSE(controller.IsInCurrentLevel(oldPoint));
+    EXPECT_TRUE(controller.IsInCurrentLevel(*current.sellPointTransform));
+    EXPECT_TRUE(controller.IsInCurrentLevel(current.GetTransform()));
+    EXPECT_FALSE(controller.IsInCurrentLevel(scene().CreateObject("Elsewhere").GetTransform()));
+}
+
 TEST_F(LevelControllerTest, DelayZeroKeepsBothLevels) {
     LevelController& controller = MakeController(2, 3);
     controller.CreateLevel(0);

@@ -1,6 +1,7 @@
 #include "support/BusRecorder.h"
 #include "support/EngineTest.h"
 #include "support/GameStats.h"
+#include "support/SaucerRig.h"
 
 #include "core/events/EventController.h"
 #include "platform/core/GameObject.h"
@@ -11,6 +12,8 @@
 #include "saucer/SaucerRay.h"
 #include "world/InteractableAreaBase.h"
 
+#include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -35,41 +38,15 @@ public:
     void StopInteraction(SaucerRay&) override { calls.push_back("StopInteraction"); }
 };
 
-// The saucer floats at y 3. Its beam is a 1x1 box standing 3 units down to the ground (its
-// length along the beam object's z, which points down), under a parent that is free for other
-// scaling; the cone and the waypoints are beside it.
+// The saucer of the rig (see SaucerRig.h) over an empty ground.
 class SaucerRayTest : public EngineTest {
 protected:
     void MakeSaucer(const StatTables& tables = {}) {
         stats = &AddGameStats(scene(), tables);
-        GameObject& root = scene().CreateObject("Saucer");
-        root.SetActive(false);  // settings first
-        root.GetTransform().SetPosition({0, 3, 0});
-        saucer = &root.AddComponent<Saucer>();
-
-        Transform& scaler = Child("BeamScale", root.GetTransform());
-        Transform& beamObject = Child("Beam", scaler);
-        beamObject.SetLocalEulerAngles({90, 0, 0});
-        beamObject.SetLocalScale({1, 1, 1.25f});
-        auto& volume = beamObject.GetGameObject().AddComponent<platform::BoxCollider>();
-        volume.isTrigger = true;
-        volume.size = {1, 1, 2.4f};  // 3 units long at the z scale of 1.25
-        volume.center = {0, 0, 1.2f};
-        beam = &beamObject.GetGameObject().AddComponent<SaucerRay>();
-
-        visual = &Child("BeamVisual", scaler);
-        visual->SetLocalScale({1.0f / 300, 3, 1.0f / 300});
-        Transform& beamParent = Child("BeamParent", root.GetTransform());
-        beam->beamParent = &beamParent;
-        beam->beamVisual = visual;
-        beam->beamOrigin = &Child("Origin", beamParent, {0, 0.5f, 0});
-        beam->beamWaypoints = {&Child("Low", beamParent, {0, -2, 0}), &Child("High", beamParent, {0, -1, 0})};
-        root.SetActive(true);
-    }
-    Transform& Child(const char* name, Transform& parent, Vec3 position = Vec3{0}) {
-        Transform& transform = scene().CreateObject(name, &parent).GetTransform();
-        transform.SetLocalPosition(position);
-        return transform;
+        rig.emplace(scene());
+        saucer = rig->saucer;
+        beam = rig->beam;
+        visual = rig->visual;
     }
     BeamTarget& Target(Vec3 position) {
         GameObject& object = scene().CreateObject("Target");
@@ -96,6 +73,7 @@ protected:
 
     BusRecorder cargo{ObservedEventType::GrabbedItemCountChanged};
     game::GameStatsController* stats = nullptr;
+    std::optional<SaucerRig> rig;
     Saucer* saucer = nullptr;
     SaucerRay* beam = nullptr;
     Transform* visual = nullptr;
@@ -161,13 +139,16 @@ TEST_F(SaucerRayTest, TheBeamRadiusScalesTheCatchVolumeAndTheCone) {
     EXPECT_FLOAT_EQ(visual->LocalScale().z, 2.0f / 300);
 }
 
-TEST_F(SaucerRayTest, GivesThePathUpTheBeamAsANewListEachTime) {
+TEST_F(SaucerRayTest, GivesThePathUpTheBeamAnewEachTime) {
     MakeSaucer();
     EXPECT_EQ(beam->BeamOriginPosition(), Vec3(0, 0.5f, 0));
-    std::vector<Vec3> path = beam->BeamWaypointPositions();
-    EXPECT_EQ(path, (std::vector<Vec3>{{0, -2, 0}, {0, -1, 0}, {0, 0.5f, 0}}));
-    path.insert(path.begin(), Vec3{5});
-    EXPECT_EQ(beam->BeamWaypointPositions().size(), 3u);
+    const auto path = [this] {
+        const std::span<const Vec3> points = beam->BeamWaypointPositions();
+        return std::vector<Vec3>(points.begin(), points.end());
+    };
+    EXPECT_EQ(path(), (std::vector<Vec3>{{0, -2, 0}, {0, -1, 0}, {0, 0.5f, 0}}));
+    beam->beamOrigin->SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(path(), (std::vector<Vec3>{{0, -2, 0}, {0, -1, 0}, {0, 1, 0}})) << "not appended to the last one";
 }
 
 TEST_F(SaucerRayTest, EnteringAFillAreaRemovesTheRayUntilTheBeamIsDisabled) {

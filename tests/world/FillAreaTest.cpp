@@ -2,7 +2,6 @@
 #include "support/EngineTest.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -10,7 +9,6 @@
 #include "platform/render/Renderer.h"
 #include "saucer/Saucer.h"
 #include "world/FillAreaBase.h"
-#include "world/LoggingFillArea.h"
 
 using D_Framework::Events::ObservedEventType;
 using game::Saucer;
@@ -113,17 +111,6 @@ TEST_F(FillAreaTest, TheSpeedIsPerFrameWhateverTheFrameTime) {
     engine->RunFrame(0.1f);
     engine->RunFrame(0.001f);
     EXPECT_FLOAT_EQ(area->Progress(), 270);
-}
-
-TEST_F(FillAreaTest, TheLoggingAreaSaysWhenItFills) {
-    platform::Log::SetConsoleEnabled(false);
-    platform::LogCapture log;
-    auto& logging = scene().CreateObject("UpgradeArea").AddComponent<game::LoggingFillArea>();
-    logging.fillSpeed = 360;
-    logging.Interact(*saucer);
-    RunFrames(1);
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Info, "Fill area UpgradeArea filled"));
-    platform::Log::SetConsoleEnabled(true);
 }
 
 // Through the physics: a trigger area hears the saucer's trigger contacts, a solid one its

@@ -1,0 +1,149 @@
+// GrabbableObject: an animal standing in the level that the saucer's beam can take. While the
+// beam covers it its grab progress fills, by a fixed step every frame; when the progress is full
+// it becomes cargo of the beam and flies up along the beam's path into the saucer, shrinking and
+// spinning, and is then hidden until the beam sells it. The beam owns the cargo; this component
+// owns whether a grab may begin, the progress, the cargo place a charging grab reserves, and the
+// lift.
+//
+// A grab request passes when the object is interactable, the BeamRadius level reaches the
+// object's threshold and the beam has room; it then reserves one cargo place until the lift
+// begins or the beam leaves. Only the beam leaving interrupts a grab, and only while it charges.
+// Once a lift has begun the object is no longer interactable, so a beam that leaves and comes
+// back during the lift cannot register it a second time.
+//
+// Unless it is grabbed instantly, the object borrows a grab bar from the pool before its first
+// frame and keeps it for its life: the bar follows it, shows the progress, appears when a grab
+// charges and goes when the beam leaves or the lift begins. Without a bar (an instantly grabbed
+// object, a pool run dry) all of that is skipped.
+//
+// The object follows the level start (LevelInitialized) from creation to destruction, also
+// while it is hidden in the saucer: the sale hands it back to the newest level. Its stat
+// handlers are kept while it is enabled; enabling it again reloads the stats.
+#pragma once
+
+#include "core/D_Rotator.h"
+#include "core/events/EventController.h"
+#include "game/GrabbableObjectType.h"
+#include "game/UpgradeData.h"
+#include "game/ValueCalculator.h"
+#include "platform/core/Callback.h"
+#include "platform/core/DataReport.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/routine/Routine.h"
+#include "platform/tween/TweenHandle.h"
+#include "presentation/GrabProgressBar.h"
+#include "world/InteractableItemBase.h"
+
+#include <cstdint>
+
+namespace game {
+
+class GameStatsController;
+
+// Where an object stands in its life with the beam.
+enum class GrabPhase : std::int32_t {
+    Free,      // not held; its progress falls to 0
+    Charging,  // held, one cargo place reserved; its progress rises
+    Lifting,   // cargo, flying up the beam
+    Stowed,    // cargo, hidden in the saucer
+    Sold,      // launched into the recycler by a sale
+};
+
+class GrabbableObject final : public InteractableItemBase {
+public:
+    static constexpr float INITIAL_GRAB_PROGRESS_STEP = 0.025f;
+    // The object arrives in the saucer at this part of its size.
+    static constexpr float LIFT_END_SCALE = 0.3f;
+
+    // Settings.
+    GrabbableObjectType grabbableObjectType = GrabbableObjectType::Hen;
+    std::int32_t beamLevelGrabThreshold = 0;                         // lowest BeamRadius level that can grab it
+    platform::AssetRef<ValueCalculator> grabDurationCalculator;      // grab-speed value -> lift seconds
+    platform::AssetRef<ValueCalculator> grabProgressStepCalculator;  // grab-speed value -> progress per frame
+    bool isGrabbedInstantly = false;                                 // no charge: lifted as a grab begins
+    platform::Vec2 progressBarOffset{0};  // the bar's offset from where the object stands on the canvas
+
+    // Raised when the lift begins.
+    platform::Event<> OnGrabStarted;
+    // Raised every frame with the progress, also when it did not change.
+    platform::Event<float> OnGrabProgressChanged;
+
+    template <class V>
+    static void Fields(V& v, GrabbableObject& c) {
+        InteractableAreaFields(v, c);
+        v("grabbableObjectType", c.grabbableObjectType);
+        v("beamLevelGrabThreshold", c.beamLevelGrabThreshold);
+        v("grabDurationCalculator", c.grabDurationCalculator);
+        v("grabProgressStepCalculator", c.grabProgressStepCalculator);
+        v("isGrabbedInstantly", c.isGrabbedInstantly);
+        v("progressBarOffset", c.progressBarOffset);
+    }
+    void CheckData(platform::DataIssues& issues) const;
+
+    void Interact(SaucerRay& ray) override;
+    void StopInteraction(SaucerRay& ray) override;
+
+    // The gold it brings when sold, from the object-value table in force when it was last enabled.
+    float GoldValue() const { return goldValue; }
+    // Back under the level's root, keeping its world position.
+    void ResetObjectParent();
+    // True makes its collider solid, false a trigger.
+    void ToggleCollider(bool value);
+    // Ends a lift still under way where it stands, as the sale does before it launches the
+    // object: scale and collider come back, the spin stops. Does nothing without a lift.
+    void StopLift();
+    // The sale launched it.
+    void MarkSold() { phase = GrabPhase::Sold; }
+
+    GrabPhase Phase() const { return phase; }
+    GrabProgressBar* LinkedBar() const { return linkedHealthBar.Get(); }
+    float GrabProgress() const { return grabProgress; }
+    float GrabProgressStep() const { return grabProgressStep; }
+    float GrabDuration() const { return grabDuration; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    // A physical collision while nobody holds it makes it grabbable again. Replaces the area
+    // base's collision dispatch: the beam only ever meets it through triggers.
+    void OnCollisionEnter(const platform::Collision& collision) override;
+
+private:
+    platform::Routine InteractionRoutine(platform::Ref<SaucerRay> ray);
+    void Lift(SaucerRay& ray);
+    void ReleaseReservation();
+    void ToggleBar(bool value, float transitionDuration) const;
+    void OnLevelInitialized(const D_Framework::Events::EventPayload& payload);
+    void UpdateGrabSpeed(std::int32_t level, const UpgradeData& upgradeData);
+    void UpdateBeamLevel(std::int32_t level, const UpgradeData& upgradeData);
+
+    float grabProgressStep = INITIAL_GRAB_PROGRESS_STEP;
+    float grabDuration = 1;
+    platform::Vec3 initialScale{1};
+    platform::Ref<D_Framework::D_Rotator> rotator;
+    platform::Ref<platform::Collider> grabbableObjectCollider;
+    platform::TweenHandle grabTween;
+    bool isBeingGrabbed = false;
+    float grabProgress = 0;
+    platform::RoutineHandle interactionRoutineHandle;
+    platform::Ref<GrabProgressBar> linkedHealthBar;  // borrowed from the pool for the object's life
+    platform::Ref<platform::Transform> defaultParentTransform;
+    std::int32_t currentBeamLevel = 0;
+    float goldValue = 0;
+    GrabPhase phase = GrabPhase::Free;
+    // The beam this object holds a cargo place on, while it does; released once, by whoever
+    // ends the charge first (the lift, the beam leaving, the object going away).
+    platform::Ref<SaucerRay> reservedOn;
+    platform::Ref<GameStatsController> stats;  // while subscribed to it
+    D_Framework::Events::D_EventHandler levelInitializedAction{this, &GrabbableObject::OnLevelInitialized};
+};
+
+}  // namespace game
