@@ -9,7 +9,7 @@
 // end under scale tweens. Frames are 1/60 s, physics steps 1/50 s. After the warm-up frames the
 // wall time of each frame is taken, and the line gives their mean and 99th percentile, the
 // process's peak resident memory and the beam's enters over the whole run, then extras after a
-// bar.
+// bar. As in the peer's scene, the animals meet neither each other nor the ground, only the beam.
 #include "support/AllocationCounter.h"
 
 #include "platform/core/GameObject.h"
@@ -18,6 +18,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/LayerMatrix.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/TweenManager.h"
 
@@ -136,16 +138,24 @@ struct Herd {
     Beam* beam = nullptr;
 
     explicit Herd(const Options& options) : dice(options.seed) {
+        platform::LayerMatrix layers({"Default", "Ground", "Animals", "Beam"});
+        layers.Set(layers.Find("Beam"), layers.Find("Animals"), platform::LayerMeeting::TriggerOnly);
+        engine.Physics().SetLayers(layers);
+
         platform::Scene& scene = engine.GetScene();
         platform::GameObject& ground = scene.CreateObject("Ground");
         ground.GetTransform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<platform::BoxCollider>().size = {2 * GROUND_HALF_WIDTH, 1, 2 * GROUND_HALF_WIDTH};
+        auto& floor = ground.AddComponent<platform::BoxCollider>();
+        floor.size = {2 * GROUND_HALF_WIDTH, 1, 2 * GROUND_HALF_WIDTH};
+        floor.layer = "Ground";
 
         for (int i = 0; i < options.animals; ++i) {
             platform::GameObject& animal = scene.CreateObject("Animal");
             animal.GetTransform().SetPosition({dice.Range(-LIMIT, LIMIT), ANIMAL_Y, dice.Range(-LIMIT, LIMIT)});
             animal.AddComponent<platform::RigidBody>().isKinematic = true;
-            animal.AddComponent<platform::BoxCollider>().size = ANIMAL_SIZE;
+            auto& box = animal.AddComponent<platform::BoxCollider>();
+            box.size = ANIMAL_SIZE;
+            box.layer = "Animals";
             auto& wanderer = animal.AddComponent<Wanderer>();
             wanderer.dice = &dice;
             wanderer.pauseLeft = dice.Range(0, PAUSE_MAX);  // so that the herd does not walk in step
@@ -158,6 +168,7 @@ struct Herd {
         volume.radius = BEAM_RADIUS;
         volume.height = BEAM_HEIGHT;
         volume.isTrigger = true;
+        volume.layer = "Beam";
         beam = &column.AddComponent<Beam>();
 
         platform::TweenManager& tweens = engine.Tweens();

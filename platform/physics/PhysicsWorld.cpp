@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/SlotMap.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -132,12 +134,23 @@ struct PhysicsWorld::Impl {
         btManifoldArray manifolds_;  // reused
     };
 
+    // What a Bullet object meets, for the broadphase filter: its layers (a body's are those of
+    // its members), the layers they meet in any way and those they touch.
+    struct LayerBits {
+        LayerMask layers = 0;
+        LayerMask meets = 0;
+        LayerMask touches = 0;
+    };
+
     struct ColliderRecord {
         Collider* component = nullptr;  // null: a free slot
         std::uint32_t serial = 0;       // order of joining; orders the notices
         bool placed = false;            // in Bullet: as a member of its body or on its own
         bool member = false;
-        bool trigger = false;       // as placed
+        bool trigger = false;           // as placed
+        std::string layerName;          // as placed
+        std::int32_t layer = 0;         // the layer it was placed on
+        LayerBits bits;
         bool moving = false;        // a collider without a body whose object has moved
         std::uint32_t body = NONE;  // the body it moves with (its object's or an ancestor's)
         ScaledShape shape;          // as placed
@@ -162,6 +175,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCompoundShape> compound;  // with two or more members
         std::vector<std::uint32_t> members;         // collider slots, in the order they joined
         BodySettings settings;                      // as built
+        LayerBits bits;                             // of its members, as built
         bool inWorld = false;                       // out of it until (re)built
         Vec3 offset{0};    // the Bullet body's origin from the object's, in the object's rotated frame
         Vec3 position{0};  // the object's pose as last taken up or written
@@ -209,15 +223,11 @@ struct PhysicsWorld::Impl {
     // Finds what a dynamic body's convex shape would hit on its way through one step.
     class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback {
     public:
-        SweepCallback(const Impl& impl, const btCollisionObject& self, std::uint32_t body, const btVector3& motion)
-            : ClosestConvexResultCallback(btVector3(0, 0, 0), motion),
-              impl_(impl),
-              self_(self),
-              body_(body),
-              motion_(motion) {}
+        SweepCallback(const Impl& impl, const btCollisionObject& self, const btVector3& motion)
+            : ClosestConvexResultCallback(btVector3(0, 0, 0), motion), impl_(impl), self_(self), motion_(motion) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto& other = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return &other != &self_ && other.hasContactResponse() && impl_.BodyOf(other) != body_;
+            return &other != &self_ && other.hasContactResponse() && impl_.MayTouch(self_, other);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
             // Already touching: the solver keeps those two apart.
@@ -232,7 +242,6 @@ struct PhysicsWorld::Impl {
     private:
         const Impl& impl_;
         const btCollisionObject& self_;
-        std::uint32_t body_;
         btVector3 motion_;
     };
 
@@ -248,7 +257,7 @@ struct PhysicsWorld::Impl {
             // A body's members may lie on different layers: the part that was hit decides.
             const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
             const std::uint32_t slot = impl_.Resolve(*result.m_collisionObject, part);
-            if (slot == NONE || (mask_ & LayerBit(impl_.colliders[slot].component->layer)) == 0)
+            if (slot == NONE || (mask_ & LayerBit(impl_.colliders[slot].layer)) == 0)
                 return m_closestHitFraction;
             hitCollider = slot;
             return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -301,7 +310,17 @@ struct PhysicsWorld::Impl {
         return object.getUserIndex2() == BODY_OBJECT ? slot : colliders[slot].body;
     }
 
+    const LayerBits& BitsOf(const btCollisionObject& object) const {
+        const int slot = object.getUserIndex();
+        return object.getUserIndex2() == BODY_OBJECT ? bodies[slot].bits : colliders[slot].bits;
+    }
+
     bool MayTouch(const btCollisionObject& x, const btCollisionObject& y) const {
+        // The layers first: they turn most pairs down, at the cost of a few loads.
+        const LayerBits& bx = BitsOf(x);
+        const LayerBits& by = BitsOf(y);
+        if ((bx.meets & by.layers) == 0) return false;
+        if ((bx.touches & by.layers) == 0 && x.hasContactResponse() && y.hasContactResponse()) return false;
         auto isStatic = [&](const btCollisionObject& object) {
             if (object.getUserIndex2() == BODY_OBJECT) return false;
             const ColliderRecord& record = colliders[object.getUserIndex()];
@@ -360,6 +379,7 @@ struct PhysicsWorld::Impl {
         record.shape = shape;
         record.btShape = MakeShape(shape, slot);
         record.trigger = collider.isTrigger;
+        PlaceOnLayer(record);
         record.body = FindBody(collider);
         record.member = IsMember(collider, record.trigger, record.body);
         record.position = position;
@@ -381,6 +401,18 @@ struct PhysicsWorld::Impl {
         record.object->forceActivationState(DISABLE_DEACTIVATION);
         record.object->setWorldTransform(ShapePose(position, rotation, shape.center));
         world.addCollisionObject(record.object.get(), FILTER_GROUP, FILTER_MASK);
+    }
+
+    void PlaceOnLayer(ColliderRecord& record) {
+        const Collider& collider = *record.component;
+        record.layerName = collider.layer;
+        record.layer = collider.layer.empty() ? 0 : layers.Find(collider.layer);
+        if (record.layer < 0) {
+            Log::Error("{0}: no collision layer is named \"{1}\"; the collider is put on layer 0",
+                       collider.GetGameObject().Name(), collider.layer);
+            record.layer = 0;
+        }
+        record.bits = {LayerBit(record.layer), layers.Meets(record.layer), layers.Touches(record.layer)};
     }
 
     void Unplace(std::uint32_t slot) {
@@ -408,7 +440,7 @@ struct PhysicsWorld::Impl {
         const Quat rotation = transform.Rotation();
         const ScaledShape shape = ScaledShapeOf(collider, transform.LossyScale());
 
-        if (record.placed && collider.isTrigger != record.trigger) Unplace(slot);
+        if (record.placed && (collider.isTrigger != record.trigger || collider.layer != record.layerName)) Unplace(slot);
         if (!record.placed) {
             Place(slot, position, rotation, shape);
             return;
@@ -455,6 +487,12 @@ struct PhysicsWorld::Impl {
         btCollisionShape* shape = &emptyShape;
         body.compound.reset();
         body.offset = Vec3{0};
+        body.bits = {};
+        for (const std::uint32_t slot : body.members) {
+            const LayerBits& member = colliders[slot].bits;
+            body.bits = {body.bits.layers | member.layers, body.bits.meets | member.meets,
+                         body.bits.touches | member.touches};
+        }
         if (body.members.size() == 1) {
             const ColliderRecord& member = colliders[body.members.front()];
             shape = member.btShape.get();
@@ -588,7 +626,7 @@ struct PhysicsWorld::Impl {
                 const btTransform from = rigid.getWorldTransform() * local;
                 btTransform to = from;
                 to.setOrigin(from.getOrigin() + motion);
-                SweepCallback sweep(*this, rigid, handle.slot, motion);
+                SweepCallback sweep(*this, rigid, motion);
                 world.convexSweepTest(static_cast<const btConvexShape*>(member.btShape.get()), from, to, sweep, 0);
                 if (sweep.hasHit() && sweep.m_closestHitFraction < nearest) {
                     nearest = sweep.m_closestHitFraction;
@@ -825,6 +863,7 @@ struct PhysicsWorld::Impl {
     // --- state ---------------------------------------------------------------------------------
 
     Vec3 gravity{0, DEFAULT_GRAVITY_Y, 0};
+    LayerMatrix layers;
     btDefaultCollisionConfiguration configuration;
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -864,6 +903,19 @@ void PhysicsWorld::Simulate(float deltaTime) { impl_->Simulate(deltaTime); }
 void PhysicsWorld::SendContactNotices() { impl_->SendNotices(); }
 
 std::size_t PhysicsWorld::ContactCount() const { return impl_->contacts.size(); }
+
+std::size_t PhysicsWorld::CandidatePairCount() const {
+    return static_cast<std::size_t>(impl_->world.getPairCache()->getNumOverlappingPairs());
+}
+
+const LayerMatrix& PhysicsWorld::Layers() const { return impl_->layers; }
+
+void PhysicsWorld::SetLayers(LayerMatrix layers) {
+    impl_->layers = std::move(layers);
+    // Placed again at the next step, on their layers of the new matrix; the broadphase pairs them
+    // up anew as they rejoin Bullet.
+    for (auto [handle, record] : impl_->colliders) impl_->Unplace(handle.slot);
+}
 
 std::optional<RaycastHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
                                                 TriggerQuery triggers) {
