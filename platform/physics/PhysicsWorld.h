@@ -6,10 +6,15 @@
 //                        rebuilds the shape), kinematic bodies and MovePosition targets move,
 //                        dynamic bodies are swept so that fast ones stop at what they would pass
 //                        through, the simulation advances, dynamic bodies' poses go back to
-//                        their transforms, and the step's contacts are compared with the last
-//                        step's
+//                        their transforms, and the contacts that began, ended or last are
+//                        marked
 //   SendContactNotices() Enter, Stay and Exit reach the components of both objects of each
 //                        contact, in a fixed order (by the order in which the colliders joined)
+//
+// The work follows what is asked: a pair of which neither side moved keeps its contact points
+// without a look, a notice reaches only the components whose type implements its hook, and a
+// contact that lasts costs no Stay notice while neither object has a component that hears one.
+// A collider leaving the world ends its own contacts, whatever the number of others.
 //
 // Contacts. Two colliders touch when they overlap or come within CONTACT_OFFSET of each other
 // and their layers meet (LayerMatrix.h): pairs of layers that never meet are not even paired up,
