@@ -3,6 +3,7 @@
 #include "game/LevelController.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/CollisionLayers.h"
 
 #include <fmt/format.h>
 
@@ -45,6 +46,11 @@ void CheckMainScene(const platform::AssetLibrary& library, platform::DataReport&
             report.Add({file, "/objects", fmt::format("no object carries a {0} ({1})", part.typeName, part.what)});
 }
 
+void UseCollisionLayers(const platform::AssetLibrary& library, platform::Engine& engine) {
+    if (const auto layers = library.Get<platform::CollisionLayers>(COLLISION_LAYERS_FILE))
+        engine.Physics().SetLayers(layers->Matrix());
+}
+
 }  // namespace
 
 std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path& folder, platform::DataReport& report,
@@ -56,7 +62,10 @@ std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path
         if (!scene || !scene->IsScene())
             report.Add({library->DisplayName(startScene), "", "no such scene (a file with \"objects\")"});
     }
+    if (library->Find(COLLISION_LAYERS_FILE) && !library->Get<platform::CollisionLayers>(COLLISION_LAYERS_FILE))
+        report.Add({library->DisplayName(COLLISION_LAYERS_FILE), "", "expected the collision layers (a CollisionLayers)"});
     platform::Engine scratch;
+    UseCollisionLayers(*library, scratch);
     library->CheckTemplates(scratch.GetScene(), report);
     return library;
 }
@@ -65,6 +74,7 @@ void LoadMainScene(const platform::AssetLibrary& library, platform::Engine& engi
                    std::string_view startScene) {
     // After the engine (which restores the default seed) and before anything of the scene draws.
     if (seed) platform::Random::Seed(*seed);
+    UseCollisionLayers(library, engine);
     library.Get<platform::SceneTemplate>(startScene)->LoadInto(engine.GetScene());
 }
 

@@ -1,5 +1,6 @@
 // The data the game runs on: every file of the data folder, read and checked before the game
-// starts. The main scene is "main.json".
+// starts. The main scene is "main.json"; the physics world's layers are "collision_layers.json"
+// (without it, one layer that meets everything).
 #pragma once
 
 #include "platform/core/DataReport.h"
@@ -19,16 +20,19 @@ class Engine;
 namespace game {
 
 inline constexpr const char* MAIN_SCENE_FILE = "main.json";
+inline constexpr const char* COLLISION_LAYERS_FILE = "collision_layers.json";
 
 // Reads the folder and checks it as the game would use it: every template and scene is built
-// once, without running the game, in an engine of its own, and the scene to start (the main
-// scene unless a run names another) must be there. Call it while no other engine runs.
+// once, without running the game, in an engine of its own with the data's collision layers, and
+// the scene to start (the main scene unless a run names another) must be there. Call it while no
+// other engine runs.
 std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path& folder, platform::DataReport& report,
                                                      std::string_view startScene = MAIN_SCENE_FILE);
 
 // Builds the scene to start (the main scene unless a run names another) of checked data into a
 // new engine, its global random source seeded with `seed` if given (else the engine's default
-// seed): the start of every run, before its first frame.
+// seed) and its physics on the data's collision layers: the start of every run, before its first
+// frame.
 void LoadMainScene(const platform::AssetLibrary& library, platform::Engine& engine,
                    std::optional<std::uint32_t> seed = std::nullopt, std::string_view startScene = MAIN_SCENE_FILE);
 

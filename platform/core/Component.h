@@ -13,6 +13,8 @@
 //                they still do, Exit in the step they part; `other` is the other collider
 //   OnCollisionEnter/Stay/Exit(collision)
 //                likewise for two solid colliders touching; `collision` names the other body
+//                (the physics world calls only the notice hooks a component's type overrides,
+//                so an override need not, and must not expect to, reach the empty base hook)
 //   OnDisable    when it or its object is disabled/deactivated, and before OnDestroy
 //   OnDestroy    when destroyed (only if it had been awoken)
 //
@@ -27,6 +29,10 @@
 #include "platform/core/Object.h"
 #include "platform/routine/Routine.h"
 
+#include <cstdint>
+#include <iterator>
+#include <type_traits>
+
 namespace platform {
 
 class Collider;
@@ -36,6 +42,11 @@ class Transform;
 class Scene;
 struct Collision;
 struct Time;
+
+// The physics notice hooks, as bits of a NoticeMask.
+enum class Notice : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+using NoticeMask = std::uint8_t;
+constexpr NoticeMask NoticeBit(Notice notice) { return static_cast<NoticeMask>(1u << static_cast<unsigned>(notice)); }
 
 class Component : public Object {
 public:
@@ -50,6 +61,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // The physics notice hooks its type overrides.
+    NoticeMask ImplementedNotices() const { return notices_; }
 
     template <class T>
     T* GetComponent() const;
@@ -86,6 +99,27 @@ private:
     friend class Scene;
     friend class PhysicsWorld;  // delivers the physics notices
 
+    // The notice hooks T overrides. Where T keeps a hook of this class, `&T::hook` names it here
+    // with this class's type; an override is T's own (protected) member, out of reach here, or
+    // has another type.
+    template <class T>
+    static constexpr NoticeMask NoticesOf() {
+        using TriggerHook = void (Component::*)(Collider&);
+        using CollisionHook = void (Component::*)(const Collision&);
+        const bool keeps[] = {
+            requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook>; },
+            requires { requires std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>; },
+            requires { requires std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>; },
+            requires { requires std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook>; },
+            requires { requires std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook>; },
+            requires { requires std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>; },
+        };
+        NoticeMask mask = 0;
+        for (unsigned notice = 0; notice < std::size(keeps); ++notice)
+            if (!keeps[notice]) mask |= NoticeBit(static_cast<Notice>(notice));
+        return mask;
+    }
+
     // Lifecycle bookkeeping, driven by GameObject and Scene only.
     void RunAwake();
     void RunEnable();
@@ -97,6 +131,7 @@ private:
     bool awoken_ = false;
     bool live_ = false;  // between OnEnable and OnDisable
     bool started_ = false;
+    NoticeMask notices_ = 0;
 };
 
 }  // namespace platform

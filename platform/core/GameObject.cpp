@@ -33,6 +33,7 @@ bool GameObject::IsKeptAlive() const { return transform_->Root().GetGameObject()
 void GameObject::Attach(std::unique_ptr<Component> owned) {
     Component& component = *owned;
     component.gameObject_ = this;
+    notices_ |= component.notices_;
     components_.push_back(std::move(owned));
     scene_->Register(component);
     if (!activeInHierarchy_ || scene_->IsConstructing()) return;  // Awake waits for activation or Wake

@@ -50,6 +50,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& component = *owned;
+        owned->notices_ = Component::NoticesOf<T>();
         Attach(std::move(owned));
         return component;
     }
@@ -69,6 +70,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // The physics notice hooks that some component of this object implements.
+    NoticeMask ListenedNotices() const { return notices_; }
 
 private:
     friend class Scene;
@@ -91,6 +94,7 @@ private:
     bool keepAlive_ = false;
     bool destroyPending_ = false;
     bool tornDown_ = false;  // its OnDisable/OnDestroy ran; freed by the scene right after
+    NoticeMask notices_ = 0;
 };
 
 template <class T>

@@ -21,8 +21,12 @@ void Collider::OnDisable() {
 RigidBody* Collider::AttachedRigidBody() const { return world_ ? world_->AttachedBody(*this) : nullptr; }
 
 void Collider::CheckData(DataIssues& issues) const {
-    if (layer < 0 || layer >= LAYER_COUNT)
-        issues.Error("layer", fmt::format("{0} is not a layer (0 to {1})", layer, LAYER_COUNT - 1));
+    const PhysicsWorld* world = GetScene().FindService<PhysicsWorld>();
+    if (!world || layer.empty() || world->Layers().Find(layer) >= 0) return;
+    std::string known;
+    for (std::int32_t i = 0; i < world->Layers().Count(); ++i)
+        known += (i == 0 ? "" : ", ") + world->Layers().Name(i);
+    issues.Error("layer", fmt::format("no collision layer is named \"{0}\" (the layers: {1})", layer, known));
 }
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 // CapsuleCollider). A collider follows its object's transform, scale included, every physics
 // step. It is solid, or a trigger that only reports what overlaps it. A solid collider on the
 // object of an enabled RigidBody is part of that body; any other collider is static until its
-// object moves, and then follows it like a kinematic body.
+// object moves, and then follows it like a kinematic body. Its layer decides what it meets (the
+// world's LayerMatrix) and which ray casts see it.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -11,6 +12,7 @@
 #include "platform/core/SlotMap.h"
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -34,10 +36,8 @@ struct ScaledShape {
 
 class Collider : public Component {
 public:
-    static constexpr std::int32_t LAYER_COUNT = 32;
-
     bool isTrigger = false;  // setting: overlaps are reported, nothing is pushed
-    std::int32_t layer = 0;  // setting: 0..31, matched against the layer masks of queries
+    std::string layer;       // setting: the name of its collision layer; empty for layer 0
     Vec3 center{0};          // setting: the shape's centre in the object's own space
 
     // The settings every collider shares, for the Fields lists of the shapes.
@@ -47,6 +47,7 @@ public:
         v("layer", c.layer);
         v("center", c.center);
     }
+    // The layer must be one of the physics world's.
     void CheckData(DataIssues& issues) const;
 
     ColliderShape Shape() const { return shape_; }

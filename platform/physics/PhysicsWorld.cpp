@@ -11,12 +11,14 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/SlotMap.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/LayeredBroadphase.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -43,9 +46,6 @@ constexpr float LONGEST_RAY = 1e6f;  // what an unbounded ray is cut to
 constexpr std::uint32_t NONE = 0xffffffffu;
 constexpr int COLLIDER_OBJECT = 1;  // user index 2 of a Bullet object: which kind of record
 constexpr int BODY_OBJECT = 2;
-// Pairs are chosen by PairFilter alone, so every object joins every group.
-constexpr int FILTER_GROUP = btBroadphaseProxy::DefaultFilter;
-constexpr int FILTER_MASK = btBroadphaseProxy::AllFilter;
 
 btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBullet(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
@@ -101,6 +101,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& shape, std::uint3
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    // The narrow phase of one pair. A pair of which neither side moved since it was last looked
+    // at keeps its contact points as they are: only a dynamic body moves without being moved.
     // Bullet keeps the contact points of a pair from step to step and only drops one when its
     // objects part along the contact's normal. That holds for pairs that push each other apart,
     // but a trigger, or a kinematic body passing through a static wall, would leave a stale
@@ -108,28 +110,48 @@ struct PhysicsWorld::Impl {
     // every look afresh.
     class Dispatcher final : public btCollisionDispatcher {
     public:
-        explicit Dispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+        Dispatcher(btCollisionConfiguration* configuration, const Impl& impl)
+            : btCollisionDispatcher(configuration), impl_(impl) {
             setNearCallback(&NearCallback);
         }
 
+        // Bullet would leave out pairs of two sleeping objects; here what sleeps is only left out
+        // of Bullet's own walks (see Place), and NearCallback decides what needs a look.
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            return a->checkCollideWith(b) && b->checkCollideWith(a);
+        }
+
     private:
-        static bool PushesApart(const btBroadphasePair& pair) {
-            const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-            const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        static bool PushesApart(const btCollisionObject& a, const btCollisionObject& b) {
             return a.hasContactResponse() && b.hasContactResponse() &&
                    !(a.isStaticOrKinematicObject() && b.isStaticOrKinematicObject());
         }
-        static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                                 const btDispatcherInfo& info) {
-            if (pair.m_algorithm && !PushesApart(pair)) {
-                btManifoldArray& manifolds = static_cast<Dispatcher&>(dispatcher).manifolds_;
-                manifolds.resize(0);
-                pair.m_algorithm->getAllContactManifolds(manifolds);
-                for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& base, const btDispatcherInfo& info) {
+            auto& dispatcher = static_cast<Dispatcher&>(base);
+            const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (pair.m_algorithm) {
+                if (!dispatcher.impl_.Moved(a) && !dispatcher.impl_.Moved(b)) return;
+                if (!PushesApart(a, b)) {
+                    btManifoldArray& manifolds = dispatcher.manifolds_;
+                    manifolds.resize(0);
+                    pair.m_algorithm->getAllContactManifolds(manifolds);
+                    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+                }
             }
             defaultNearCallback(pair, dispatcher, info);
         }
+
+        const Impl& impl_;
         btManifoldArray manifolds_;  // reused
+    };
+
+    // What a Bullet object meets, for the broadphase filter: its layers (a body's are those of
+    // its members), the layers they meet in any way and those they touch.
+    struct LayerBits {
+        LayerMask layers = 0;
+        LayerMask meets = 0;
+        LayerMask touches = 0;
     };
 
     struct ColliderRecord {
@@ -137,7 +159,10 @@ struct PhysicsWorld::Impl {
         std::uint32_t serial = 0;       // order of joining; orders the notices
         bool placed = false;            // in Bullet: as a member of its body or on its own
         bool member = false;
-        bool trigger = false;       // as placed
+        bool trigger = false;           // as placed
+        std::string layerName;          // as placed
+        std::int32_t layer = 0;         // the layer it was placed on
+        LayerBits bits;
         bool moving = false;        // a collider without a body whose object has moved
         std::uint32_t body = NONE;  // the body it moves with (its object's or an ancestor's)
         ScaledShape shape;          // as placed
@@ -145,7 +170,10 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionObject> object;  // when not a member
         Vec3 position{0};                           // the object's pose as last taken up
         Quat rotation = IDENTITY_ROTATION;
-        bool refresh = false;  // its contacts are looked at again after the step
+        std::uint32_t movedStep = 0;  // the step its object last moved or changed shape for
+        bool refresh = false;         // its contacts are looked at again after the step
+        std::uint32_t firstContact = NONE;  // its contacts form a list through their links
+        std::uint32_t contactCount = 0;
     };
 
     struct BodySettings {
@@ -161,7 +189,9 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btRigidBody> body;
         std::unique_ptr<btCompoundShape> compound;  // with two or more members
         std::vector<std::uint32_t> members;         // collider slots, in the order they joined
+        std::vector<std::uint32_t> attached;        // every collider placed to move with it
         BodySettings settings;                      // as built
+        LayerBits bits;                             // of its members, as built
         bool inWorld = false;                       // out of it until (re)built
         Vec3 offset{0};    // the Bullet body's origin from the object's, in the object's rotated frame
         Vec3 position{0};  // the object's pose as last taken up or written
@@ -169,27 +199,39 @@ struct PhysicsWorld::Impl {
         bool writeBack = false;        // a kinematic body moved by MovePosition this step
         bool movedByVelocity = false;  // a dynamic body moved by MovePosition this step
         btVector3 keptVelocity{0, 0, 0};
+        std::uint32_t movedStep = 0;  // the step a kinematic body was last moved for
+        bool moving = false;          // a kinematic body with the velocity of its last move
         bool written = false;  // its pose went to its transform in this step
         bool refresh = false;  // its contacts are looked at again after the step
     };
 
+    struct Links {
+        std::uint32_t previous = NONE;
+        std::uint32_t next = NONE;
+    };
+
+    // Two colliders that touch, from the step that found them touching to the step that does not.
+    // It is in the list of contacts of each of them, so that a collider finds and ends its own.
     struct Contact {
-        std::uint64_t key = 0;  // serial of a, then serial of b
-        Ref<Collider> a, b;     // a joined the world first
+        std::uint32_t x = NONE, y = NONE;  // the colliders' slots; x joined the world first
+        Links ofX, ofY;                    // the neighbours in x's and in y's list
+        std::uint64_t key = 0;             // serial of x, then serial of y
+        Ref<Collider> a, b;                // x's and y's components
         Ref<RigidBody> bodyA, bodyB;
         bool trigger = false;
-        float distance = 0;
+        bool entering = true;       // its Enter is still to be queued
+        std::uint32_t seen = 0;     // the step that last found the two touching
+        float distance = 0;         // of its deepest point in that step
         Vec3 point{0};
         Vec3 normal{0};  // from b toward a
         // The sides that heard its Enter (1: a, 2: b); only they hear its Stay and Exit, so a
         // contact ended while its Enter was still on its way is all or nothing for each side.
         std::uint8_t told = 0;
-        std::uint32_t SerialA() const { return static_cast<std::uint32_t>(key >> 32); }
-        std::uint32_t SerialB() const { return static_cast<std::uint32_t>(key); }
     };
 
-    struct Notice {
-        Contact contact;
+    struct PendingNotice {
+        Contact contact;   // as it was when the notice was queued: an Exit's contact is gone
+        SlotHandle handle;  // an Enter's or Stay's, for whether it still lasts
         Phase phase;
     };
 
@@ -209,15 +251,11 @@ struct PhysicsWorld::Impl {
     // Finds what a dynamic body's convex shape would hit on its way through one step.
     class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback {
     public:
-        SweepCallback(const Impl& impl, const btCollisionObject& self, std::uint32_t body, const btVector3& motion)
-            : ClosestConvexResultCallback(btVector3(0, 0, 0), motion),
-              impl_(impl),
-              self_(self),
-              body_(body),
-              motion_(motion) {}
+        SweepCallback(const Impl& impl, const btCollisionObject& self, const btVector3& motion)
+            : ClosestConvexResultCallback(btVector3(0, 0, 0), motion), impl_(impl), self_(self), motion_(motion) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto& other = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return &other != &self_ && other.hasContactResponse() && impl_.BodyOf(other) != body_;
+            return &other != &self_ && other.hasContactResponse() && impl_.MayTouch(self_, other);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
             // Already touching: the solver keeps those two apart.
@@ -232,7 +270,6 @@ struct PhysicsWorld::Impl {
     private:
         const Impl& impl_;
         const btCollisionObject& self_;
-        std::uint32_t body_;
         btVector3 motion_;
     };
 
@@ -248,7 +285,7 @@ struct PhysicsWorld::Impl {
             // A body's members may lie on different layers: the part that was hit decides.
             const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
             const std::uint32_t slot = impl_.Resolve(*result.m_collisionObject, part);
-            if (slot == NONE || (mask_ & LayerBit(impl_.colliders[slot].component->layer)) == 0)
+            if (slot == NONE || (mask_ & LayerBit(impl_.colliders[slot].layer)) == 0)
                 return m_closestHitFraction;
             hitCollider = slot;
             return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -278,6 +315,7 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(ToBullet(gravity));
+        world.setForceUpdateAllAabbs(false);  // see Place: what sleeps, this world updates itself
     }
 
     ~Impl() {
@@ -301,7 +339,26 @@ struct PhysicsWorld::Impl {
         return object.getUserIndex2() == BODY_OBJECT ? slot : colliders[slot].body;
     }
 
+    // Whether the object moved (or changed shape) for the coming step, so that its pairs need a
+    // look; a dynamic body always may have.
+    bool Moved(const btCollisionObject& object) const {
+        const int slot = object.getUserIndex();
+        if (object.getUserIndex2() != BODY_OBJECT) return colliders[slot].movedStep == nextStep;
+        const BodyRecord& body = bodies[slot];
+        return !body.settings.isKinematic || body.movedStep == nextStep;
+    }
+
+    const LayerBits& BitsOf(const btCollisionObject& object) const {
+        const int slot = object.getUserIndex();
+        return object.getUserIndex2() == BODY_OBJECT ? bodies[slot].bits : colliders[slot].bits;
+    }
+
     bool MayTouch(const btCollisionObject& x, const btCollisionObject& y) const {
+        // The layers first: they turn most pairs down, at the cost of a few loads.
+        const LayerBits& bx = BitsOf(x);
+        const LayerBits& by = BitsOf(y);
+        if ((bx.meets & by.layers) == 0) return false;
+        if ((bx.touches & by.layers) == 0 && x.hasContactResponse() && y.hasContactResponse()) return false;
         auto isStatic = [&](const btCollisionObject& object) {
             if (object.getUserIndex2() == BODY_OBJECT) return false;
             const ColliderRecord& record = colliders[object.getUserIndex()];
@@ -360,12 +417,14 @@ struct PhysicsWorld::Impl {
         record.shape = shape;
         record.btShape = MakeShape(shape, slot);
         record.trigger = collider.isTrigger;
+        PlaceOnLayer(record);
         record.body = FindBody(collider);
         record.member = IsMember(collider, record.trigger, record.body);
         record.position = position;
         record.rotation = rotation;
         record.moving = false;
         record.placed = true;
+        if (record.body != NONE) bodies[record.body].attached.push_back(slot);
         if (record.member) {
             BodyRecord& body = bodies[record.body];
             body.members.push_back(slot);
@@ -378,14 +437,34 @@ struct PhysicsWorld::Impl {
         record.object->setUserIndex2(COLLIDER_OBJECT);
         record.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                          (record.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-        record.object->forceActivationState(DISABLE_DEACTIVATION);
+        // Bullet leaves sleeping objects out of its own walks; this world updates their bounds
+        // itself whenever it moves them.
+        record.object->forceActivationState(ISLAND_SLEEPING);
         record.object->setWorldTransform(ShapePose(position, rotation, shape.center));
-        world.addCollisionObject(record.object.get(), FILTER_GROUP, FILTER_MASK);
+        record.movedStep = nextStep;
+        AddToBullet(*record.object, record.bits);
+    }
+
+    void AddToBullet(btCollisionObject& object, const LayerBits& bits) {
+        world.addCollisionObject(&object, static_cast<int>(bits.layers), static_cast<int>(bits.meets));
+    }
+
+    void PlaceOnLayer(ColliderRecord& record) {
+        const Collider& collider = *record.component;
+        record.layerName = collider.layer;
+        record.layer = collider.layer.empty() ? 0 : layers.Find(collider.layer);
+        if (record.layer < 0) {
+            Log::Error("{0}: no collision layer is named \"{1}\"; the collider is put on layer 0",
+                       collider.GetGameObject().Name(), collider.layer);
+            record.layer = 0;
+        }
+        record.bits = {LayerBit(record.layer), layers.Meets(record.layer), layers.Touches(record.layer)};
     }
 
     void Unplace(std::uint32_t slot) {
         ColliderRecord& record = colliders[slot];
         if (!record.placed) return;
+        if (record.body != NONE) std::erase(bodies[record.body].attached, slot);
         if (record.member) {
             BodyRecord& body = bodies[record.body];
             std::erase(body.members, slot);
@@ -408,7 +487,7 @@ struct PhysicsWorld::Impl {
         const Quat rotation = transform.Rotation();
         const ScaledShape shape = ScaledShapeOf(collider, transform.LossyScale());
 
-        if (record.placed && collider.isTrigger != record.trigger) Unplace(slot);
+        if (record.placed && (collider.isTrigger != record.trigger || collider.layer != record.layerName)) Unplace(slot);
         if (!record.placed) {
             Place(slot, position, rotation, shape);
             return;
@@ -436,14 +515,17 @@ struct PhysicsWorld::Impl {
         if (!moved) return;
         record.position = position;
         record.rotation = rotation;
+        record.movedStep = nextStep;
         record.object->setWorldTransform(ShapePose(position, rotation, shape.center));
         if (record.body == NONE && !record.moving) {
             // No longer static: it may meet static colliders now, which Bullet only considers
             // for objects that join it.
             record.moving = true;
             world.removeCollisionObject(record.object.get());
-            world.addCollisionObject(record.object.get(), FILTER_GROUP, FILTER_MASK);
+            AddToBullet(*record.object, record.bits);
+            return;
         }
+        world.updateSingleAabb(record.object.get());
     }
 
     // Builds the Bullet body from its members and settings, at the object's pose.
@@ -455,6 +537,12 @@ struct PhysicsWorld::Impl {
         btCollisionShape* shape = &emptyShape;
         body.compound.reset();
         body.offset = Vec3{0};
+        body.bits = {};
+        for (const std::uint32_t slot : body.members) {
+            const LayerBits& member = colliders[slot].bits;
+            body.bits = {body.bits.layers | member.layers, body.bits.meets | member.meets,
+                         body.bits.touches | member.touches};
+        }
         if (body.members.size() == 1) {
             const ColliderRecord& member = colliders[body.members.front()];
             shape = member.btShape.get();
@@ -492,8 +580,11 @@ struct PhysicsWorld::Impl {
         rigid.setCenterOfMassTransform(pose);
         rigid.setInterpolationWorldTransform(pose);
         rigid.updateInertiaTensor();
-        rigid.forceActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(&rigid, FILTER_GROUP, FILTER_MASK);
+        // A kinematic body sleeps as the colliders do; a dynamic one is Bullet's to move.
+        rigid.forceActivationState(settings.isKinematic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+        body.movedStep = nextStep;
+        body.moving = false;
+        world.addRigidBody(&rigid, static_cast<int>(body.bits.layers), static_cast<int>(body.bits.meets));
         body.inWorld = true;
         body.position = position;
         body.rotation = rotation;
@@ -522,12 +613,20 @@ struct PhysicsWorld::Impl {
         if (stepping) component.hasMoveTarget_ = false;
         btRigidBody& rigid = *body.body;
         if (settings.isKinematic) {
-            // Bullet derives the velocity that pushes dynamic bodies from the change of pose.
             const Vec3 target = moves ? component.moveTarget_ : position;
             if (target != body.position || rotation != body.rotation) {
-                rigid.setWorldTransform(ShapePose(target, rotation, body.offset));
+                const btTransform from = rigid.getWorldTransform();
+                const btTransform to = ShapePose(target, rotation, body.offset);
+                rigid.setWorldTransform(to);
+                world.updateSingleAabb(&rigid);
+                if (stepping) SetKinematicVelocity(rigid, from, to, deltaTime, rotation != body.rotation);
+                body.moving = stepping;
                 body.position = target;
                 body.rotation = rotation;
+                body.movedStep = nextStep;
+            } else if (stepping && body.moving) {
+                SetKinematicVelocity(rigid, rigid.getWorldTransform(), rigid.getWorldTransform(), deltaTime, false);
+                body.moving = false;
             }
             body.writeBack = moves;
             return;
@@ -545,20 +644,43 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // The velocity with which a kinematic body pushes dynamic ones: that of its move in this step.
+    // (Bullet would work it out for every kinematic body in every step; it sleeps instead.)
+    static void SetKinematicVelocity(btRigidBody& rigid, const btTransform& from, const btTransform& to,
+                                     float deltaTime, bool turned) {
+        btVector3 linear = (to.getOrigin() - from.getOrigin()) / deltaTime;
+        btVector3 angular(0, 0, 0);
+        if (turned) btTransformUtil::calculateVelocity(from, to, deltaTime, linear, angular);
+        rigid.setLinearVelocity(linear);
+        rigid.setAngularVelocity(angular);
+        rigid.setInterpolationWorldTransform(to);
+        rigid.setInterpolationLinearVelocity(linear);
+        rigid.setInterpolationAngularVelocity(angular);
+    }
+
     // Brings Bullet up to the scene: new and changed colliders and bodies, and every pose. With
     // stepping false (a query between steps) MovePosition targets wait for the step.
     void TakeUpScene(float deltaTime, bool stepping) {
-        if (attachmentsChanged) {
-            attachmentsChanged = false;
-            for (auto [handle, record] : colliders) {
-                if (!record.placed) continue;
-                const std::uint32_t body = FindBody(*record.component);
-                const bool member = IsMember(*record.component, record.trigger, body);
-                if (body != record.body || member != record.member) Unplace(handle.slot);
-            }
-        }
-        for (auto [handle, record] : colliders) SyncCollider(handle.slot);
+        for (auto [handle, record] : colliders)
+            if (record.component) SyncCollider(handle.slot);
         for (auto [handle, body] : bodies) SyncBody(body, deltaTime, stepping);
+    }
+
+    // A body came: the colliders of its object and below are placed again, to move with it.
+    void ReattachBelow(const Transform& node) {
+        for (const auto& component : node.GetGameObject().Components()) {
+            const auto* collider = dynamic_cast<const Collider*>(component.get());
+            if (collider && collider->record_) Unplace(collider->record_.slot);
+        }
+        for (std::size_t i = 0; i < node.ChildCount(); ++i) ReattachBelow(*node.GetChild(i));
+    }
+
+    // Clears a record for its next user; the lists keep their room.
+    template <class Record, class... Lists>
+    static void Reset(Record& record, Lists... lists) {
+        Record fresh;
+        ((fresh.*lists = std::move(record.*lists), (fresh.*lists).clear()), ...);
+        record = std::move(fresh);
     }
 
     // --- sweeps --------------------------------------------------------------------------------
@@ -588,7 +710,7 @@ struct PhysicsWorld::Impl {
                 const btTransform from = rigid.getWorldTransform() * local;
                 btTransform to = from;
                 to.setOrigin(from.getOrigin() + motion);
-                SweepCallback sweep(*this, rigid, handle.slot, motion);
+                SweepCallback sweep(*this, rigid, motion);
                 world.convexSweepTest(static_cast<const btConvexShape*>(member.btShape.get()), from, to, sweep, 0);
                 if (sweep.hasHit() && sweep.m_closestHitFraction < nearest) {
                     nearest = sweep.m_closestHitFraction;
@@ -664,6 +786,7 @@ struct PhysicsWorld::Impl {
             record.rotation = rotation;
             record.object->setWorldTransform(ShapePose(position, rotation, record.shape.center));
             world.updateSingleAabb(record.object.get());
+            record.movedStep = nextStep;
             record.refresh = true;
         }
         RefreshCallback refresh(*this);
@@ -673,20 +796,111 @@ struct PhysicsWorld::Impl {
     }
 
     void Simulate(float deltaTime) {
-        if (deltaTime <= 0 || (colliders.Size() == 0 && bodies.Size() == 0 && contacts.empty())) return;
+        if (deltaTime <= 0 || (colliders.Size() == 0 && bodies.Size() == 0 && contacts.Size() == 0)) return;
         TakeUpScene(deltaTime, true);
         SweepFastBodies(deltaTime);
         world.stepSimulation(deltaTime, 0, deltaTime);
         WritePosesBack();
         RefreshMovedContacts();
         FindContacts();
+        ++nextStep;
     }
 
     // --- contacts and notices ------------------------------------------------------------------
 
-    // The step's touching pairs, compared with the last step's, give the step's notices.
+    // The contact of two colliders, if there is one: looked for among the contacts of the one
+    // that has fewer.
+    std::uint32_t FindContact(std::uint32_t x, std::uint32_t y) const {
+        const bool fewer = colliders[x].contactCount <= colliders[y].contactCount;
+        const std::uint32_t self = fewer ? x : y;
+        const std::uint32_t other = fewer ? y : x;
+        for (std::uint32_t slot = colliders[self].firstContact; slot != NONE;) {
+            const Contact& contact = contacts[slot];
+            if (contact.x == other || contact.y == other) return slot;
+            slot = LinksOf(contact, self).next;
+        }
+        return NONE;
+    }
+
+    static Links& LinksOf(Contact& contact, std::uint32_t collider) {
+        return contact.x == collider ? contact.ofX : contact.ofY;
+    }
+    static const Links& LinksOf(const Contact& contact, std::uint32_t collider) {
+        return contact.x == collider ? contact.ofX : contact.ofY;
+    }
+
+    void Link(std::uint32_t slot, std::uint32_t collider) {
+        ColliderRecord& record = colliders[collider];
+        Links& links = LinksOf(contacts[slot], collider);
+        links = {NONE, record.firstContact};
+        if (record.firstContact != NONE) LinksOf(contacts[record.firstContact], collider).previous = slot;
+        record.firstContact = slot;
+        ++record.contactCount;
+    }
+
+    void Unlink(std::uint32_t slot, std::uint32_t collider) {
+        ColliderRecord& record = colliders[collider];
+        const Links links = LinksOf(contacts[slot], collider);
+        if (links.previous != NONE)
+            LinksOf(contacts[links.previous], collider).next = links.next;
+        else
+            record.firstContact = links.next;
+        if (links.next != NONE) LinksOf(contacts[links.next], collider).previous = links.previous;
+        --record.contactCount;
+    }
+
+    // A point of a manifold where two colliders touch: the deepest of the step counts.
+    void Touch(std::uint32_t first, std::uint32_t second, const btManifoldPoint& point) {
+        const bool swapped = colliders[first].serial > colliders[second].serial;
+        const std::uint32_t x = swapped ? second : first;
+        const std::uint32_t y = swapped ? first : second;
+        std::uint32_t slot = FindContact(x, y);
+        if (slot == NONE) {
+            slot = contacts.Insert().slot;
+            Contact& made = contacts[slot];
+            const ColliderRecord& a = colliders[x];
+            const ColliderRecord& b = colliders[y];
+            made = {};
+            made.x = x;
+            made.y = y;
+            made.key = (std::uint64_t{a.serial} << 32) | b.serial;
+            made.a = a.component;
+            made.b = b.component;
+            made.bodyA = BodyRef(a.body);
+            made.bodyB = BodyRef(b.body);
+            made.trigger = a.trigger || b.trigger;
+            Link(slot, x);
+            Link(slot, y);
+        }
+        Contact& contact = contacts[slot];
+        if (contact.seen == nextStep && contact.distance <= point.getDistance()) return;
+        contact.seen = nextStep;
+        contact.distance = point.getDistance();
+        contact.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+        // Bullet's normal points from its body 1 toward its body 0.
+        contact.normal = FromBullet(point.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
+    }
+
+    void EraseContact(std::uint32_t slot) {
+        Unlink(slot, contacts[slot].x);
+        Unlink(slot, contacts[slot].y);
+        contacts.Erase(contacts.HandleAt(slot));
+    }
+
+    // Whether a side that heard the contact's Enter has a component that hears its Stay: if not,
+    // the Stay costs nothing.
+    bool StayHeard(const Contact& contact) const {
+        const NoticeMask stay = NoticeBit(NoticeOf(contact.trigger, Phase::Stay));
+        const auto hears = [&](std::uint8_t side, std::uint32_t slot) {
+            return (contact.told & side) != 0 &&
+                   (colliders[slot].component->GetGameObject().ListenedNotices() & stay) != 0;
+        };
+        return hears(1, contact.x) || hears(2, contact.y);
+    }
+
+    // Pairs of colliders keep their contact from step to step: the step's manifolds mark what
+    // touches, and only what began, ended or is heard to last makes a notice.
     void FindContacts() {
-        touching.clear();
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
@@ -695,69 +909,50 @@ struct PhysicsWorld::Impl {
                 if (point.getDistance() > CONTACT_OFFSET) continue;
                 const std::uint32_t x = Resolve(*manifold.getBody0(), point.m_index0);
                 const std::uint32_t y = Resolve(*manifold.getBody1(), point.m_index1);
-                if (x == NONE || y == NONE || x == y) continue;
-                const bool swapped = colliders[x].serial > colliders[y].serial;
-                const ColliderRecord& a = colliders[swapped ? y : x];
-                const ColliderRecord& b = colliders[swapped ? x : y];
-                Contact contact;
-                contact.key = (std::uint64_t{a.serial} << 32) | b.serial;
-                contact.a = a.component;
-                contact.b = b.component;
-                contact.bodyA = BodyRef(a.body);
-                contact.bodyB = BodyRef(b.body);
-                contact.trigger = a.trigger || b.trigger;
-                contact.distance = point.getDistance();
-                contact.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-                // Bullet's normal points from its body 1 toward its body 0.
-                contact.normal = FromBullet(point.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
-                touching.push_back(contact);
+                if (x != NONE && y != NONE && x != y) Touch(x, y, point);
             }
         }
-        std::sort(touching.begin(), touching.end(), [](const Contact& l, const Contact& r) {
-            return l.key != r.key ? l.key < r.key : l.distance < r.distance;
-        });
-        touching.erase(std::unique(touching.begin(), touching.end(),
-                                   [](const Contact& l, const Contact& r) { return l.key == r.key; }),
-                       touching.end());
 
         notices.clear();
-        std::size_t before = 0;
-        std::size_t now = 0;
-        while (before < contacts.size() || now < touching.size()) {
-            if (now == touching.size() || (before < contacts.size() && contacts[before].key < touching[now].key)) {
-                notices.push_back({contacts[before++], Phase::Exit});
-            } else if (before == contacts.size() || touching[now].key < contacts[before].key) {
-                notices.push_back({touching[now++], Phase::Enter});
-            } else {
-                if (contacts[before].trigger != touching[now].trigger) {
-                    // A collider turned into a trigger or back: the old kind of contact ends.
-                    notices.push_back({contacts[before], Phase::Exit});
-                    notices.push_back({touching[now], Phase::Enter});
-                } else {
-                    touching[now].told = contacts[before].told;
-                    notices.push_back({touching[now], Phase::Stay});
-                }
-                ++before;
-                ++now;
+        for (auto [handle, contact] : contacts) {
+            if (contact.seen != nextStep) {
+                notices.push_back({contact, handle, Phase::Exit});
+                EraseContact(handle.slot);
+                continue;
+            }
+            const bool trigger = colliders[contact.x].trigger || colliders[contact.y].trigger;
+            if (contact.entering) {
+                contact.entering = false;
+                notices.push_back({contact, handle, Phase::Enter});
+            } else if (trigger != contact.trigger) {
+                // A collider turned into a trigger or back: the old kind of contact ends.
+                notices.push_back({contact, handle, Phase::Exit});
+                contact.trigger = trigger;
+                contact.told = 0;
+                notices.push_back({contact, handle, Phase::Enter});
+            } else if (StayHeard(contact)) {
+                notices.push_back({contact, handle, Phase::Stay});
             }
         }
-        contacts.swap(touching);
+        // In a fixed order: by the order in which the colliders joined (an Exit of a contact
+        // that changed its kind before its new Enter).
+        std::sort(notices.begin(), notices.end(), [](const PendingNotice& l, const PendingNotice& r) {
+            return l.contact.key != r.contact.key ? l.contact.key < r.contact.key : l.phase > r.phase;
+        });
     }
 
-    // The contact as it stands now, or null once it ended (or turned into the other kind).
-    Contact* Current(const Contact& contact) {
-        const auto found = std::lower_bound(contacts.begin(), contacts.end(), contact.key,
-                                            [](const Contact& c, std::uint64_t key) { return c.key < key; });
-        if (found == contacts.end() || found->key != contact.key || found->trigger != contact.trigger) return nullptr;
-        return &*found;
+    static Notice NoticeOf(bool trigger, Phase phase) {
+        return static_cast<Notice>((trigger ? 0 : 3) + static_cast<int>(phase));
     }
 
-    // Tells the components of `self`'s object about `other`. Hooks may destroy, deactivate or
-    // add anything, so every step re-checks what it is about to use.
+    // Tells the components of `self`'s object that hear this notice about `other`. Hooks may
+    // destroy, deactivate or add anything, so every step re-checks what it is about to use.
     static void Tell(const Ref<Collider>& self, const Ref<Collider>& other, const Ref<RigidBody>& otherBody,
                      const Contact& contact, float normalSign, Phase phase) {
         const Collider* receiver = self.Get();
         if (!receiver) return;
+        const NoticeMask notice = NoticeBit(NoticeOf(contact.trigger, phase));
+        if ((receiver->GetGameObject().ListenedNotices() & notice) == 0) return;
         const ObjectHandle objectHandle = receiver->GetGameObject().Handle();
         const std::size_t count = receiver->GetGameObject().Components().size();
         for (std::size_t i = 0; i < count; ++i) {
@@ -765,7 +960,7 @@ struct PhysicsWorld::Impl {
             Collider* otherCollider = other.Get();
             if (!object || !otherCollider || i >= object->Components().size()) return;
             Component& component = *object->Components()[i];
-            if (!Receives(component)) continue;
+            if ((component.ImplementedNotices() & notice) == 0 || !Receives(component)) continue;
             if (contact.trigger) {
                 TriggerNotice(component, phase, *otherCollider);
             } else {
@@ -779,15 +974,15 @@ struct PhysicsWorld::Impl {
     }
 
     // An Exit goes to the sides that heard the Enter; an Enter or Stay only while the contact
-    // lasts, for a hook of the first side may have ended it.
-    void Deliver(const Contact& contact, Phase phase) {
+    // lasts as this kind, for a hook of the first side may have ended it.
+    void Deliver(const Contact& contact, SlotHandle handle, Phase phase) {
         constexpr std::uint8_t SIDES[] = {1, 2};
         for (const std::uint8_t side : SIDES) {
             if (phase == Phase::Exit) {
                 if ((contact.told & side) == 0) continue;
             } else {
-                Contact* current = Current(contact);
-                if (!current) return;
+                Contact* current = contacts.Get(handle);
+                if (!current || current->trigger != contact.trigger) return;
                 if (phase == Phase::Enter)
                     current->told |= side;
                 else if ((current->told & side) == 0)
@@ -804,30 +999,30 @@ struct PhysicsWorld::Impl {
         // Hooks may end contacts (which takes them out of `contacts` and sends their Exit at
         // once) but start none, so the step's list stays as it is while it is walked.
         for (std::size_t i = 0; i < notices.size(); ++i) {
-            const Notice notice = notices[i];
-            Deliver(notice.contact, notice.phase);
+            const PendingNotice notice = notices[i];
+            Deliver(notice.contact, notice.handle, notice.phase);
         }
         notices.clear();
     }
 
-    void EndContactsOf(std::uint32_t serial, bool notify) {
-        for (;;) {
-            const auto found = std::find_if(contacts.begin(), contacts.end(), [serial](const Contact& c) {
-                return c.SerialA() == serial || c.SerialB() == serial;
-            });
-            if (found == contacts.end()) return;
-            const Contact ended = *found;
-            contacts.erase(found);
-            if (notify) Deliver(ended, Phase::Exit);
+    void EndContactsOf(std::uint32_t slot, bool notify) {
+        // Exit hooks may end other contacts of the collider too; each round takes what is left.
+        while (colliders[slot].firstContact != NONE) {
+            const std::uint32_t ending = colliders[slot].firstContact;
+            const SlotHandle handle = contacts.HandleAt(ending);
+            const Contact ended = contacts[ending];
+            EraseContact(ending);
+            if (notify) Deliver(ended, handle, Phase::Exit);
         }
     }
 
     // --- state ---------------------------------------------------------------------------------
 
     Vec3 gravity{0, DEFAULT_GRAVITY_Y, 0};
+    LayerMatrix layers;
     btDefaultCollisionConfiguration configuration;
-    Dispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    Dispatcher dispatcher{&configuration, *this};
+    LayeredBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter{*this};
@@ -836,11 +1031,10 @@ struct PhysicsWorld::Impl {
     SlotMap<ColliderRecord> colliders;
     SlotMap<BodyRecord> bodies;
     std::uint32_t nextSerial = 1;
-    bool attachmentsChanged = false;  // a body came or went: colliders may move with another one
+    std::uint32_t nextStep = 1;  // the step that comes next; moves between steps count for it
 
-    std::vector<Contact> contacts;  // touching as of the last step, by key
-    std::vector<Contact> touching;  // this step's, while they are found
-    std::vector<Notice> notices;    // this step's, until they are sent
+    SlotMap<Contact> contacts;            // touching as of the last step
+    std::vector<PendingNotice> notices;  // this step's, until they are sent
 };
 
 // --- PhysicsWorld ------------------------------------------------------------------------------
@@ -863,7 +1057,20 @@ void PhysicsWorld::Simulate(float deltaTime) { impl_->Simulate(deltaTime); }
 
 void PhysicsWorld::SendContactNotices() { impl_->SendNotices(); }
 
-std::size_t PhysicsWorld::ContactCount() const { return impl_->contacts.size(); }
+std::size_t PhysicsWorld::ContactCount() const { return impl_->contacts.Size(); }
+
+std::size_t PhysicsWorld::CandidatePairCount() const {
+    return static_cast<std::size_t>(impl_->world.getPairCache()->getNumOverlappingPairs());
+}
+
+const LayerMatrix& PhysicsWorld::Layers() const { return impl_->layers; }
+
+void PhysicsWorld::SetLayers(LayerMatrix layers) {
+    impl_->layers = std::move(layers);
+    // Placed again at the next step, on their layers of the new matrix; the broadphase pairs them
+    // up anew as they rejoin Bullet.
+    for (auto [handle, record] : impl_->colliders) impl_->Unplace(handle.slot);
+}
 
 std::optional<RaycastHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
                                                 TriggerQuery triggers) {
@@ -900,14 +1107,15 @@ void PhysicsWorld::Add(Collider& collider) {
 void PhysicsWorld::Remove(Collider& collider, bool notify) {
     if (!collider.record_) return;
     Impl& impl = *impl_;
-    const std::uint32_t slot = collider.record_.slot;
-    const std::uint32_t serial = impl.colliders[slot].serial;
-    impl.Unplace(slot);
-    impl.colliders[slot] = {};
-    impl.colliders.Erase(collider.record_);
+    const SlotHandle handle = collider.record_;
+    impl.Unplace(handle.slot);
+    // Out of the world for its Exit hooks, which may reach the world; the record stays, with
+    // no component, until its contacts are over.
+    impl.colliders[handle.slot].component = nullptr;
     collider.record_ = {};
     collider.world_ = nullptr;
-    impl.EndContactsOf(serial, notify);
+    impl.EndContactsOf(handle.slot, notify);
+    impl.colliders.Erase(handle);
 }
 
 void PhysicsWorld::Add(RigidBody& body) {
@@ -916,7 +1124,7 @@ void PhysicsWorld::Add(RigidBody& body) {
     body.record_ = impl.bodies.Insert();
     const std::uint32_t slot = body.record_.slot;
     Impl::BodyRecord& record = impl.bodies[slot];
-    record = {};
+    Impl::Reset(record, &Impl::BodyRecord::members, &Impl::BodyRecord::attached);
     record.component = &body;
     record.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &impl.emptyShape));
     record.body->setUserIndex(static_cast<int>(slot));
@@ -924,24 +1132,24 @@ void PhysicsWorld::Add(RigidBody& body) {
     record.body->setLinearVelocity(ToBullet(body.velocity_));
     record.settings = {body.mass, body.isKinematic, body.useGravity, body.freezeRotation};
     body.world_ = this;
-    impl.attachmentsChanged = true;
+    impl.ReattachBelow(body.GetTransform());
 }
 
 void PhysicsWorld::Remove(RigidBody& body) {
     if (!body.record_) return;
     Impl& impl = *impl_;
     const std::uint32_t slot = body.record_.slot;
-    // Its colliders stay in the world, static or with another body, from the next step on.
-    for (auto [handle, collider] : impl.colliders)
-        if (collider.body == slot) impl.Unplace(handle.slot);
     Impl::BodyRecord& record = impl.bodies[slot];
+    // Its colliders stay in the world, static or with another body, from the next step on.
+    while (!record.attached.empty()) impl.Unplace(record.attached.back());
     impl.Detach(record);
     body.velocity_ = FromBullet(record.body->getLinearVelocity());
-    record = {};
+    record.body.reset();
+    record.compound.reset();
+    record.component = nullptr;
     impl.bodies.Erase(body.record_);
     body.record_ = {};
     body.world_ = nullptr;
-    impl.attachmentsChanged = true;
 }
 
 RigidBody* PhysicsWorld::AttachedBody(const Collider& collider) const {

@@ -6,15 +6,22 @@
 //                        rebuilds the shape), kinematic bodies and MovePosition targets move,
 //                        dynamic bodies are swept so that fast ones stop at what they would pass
 //                        through, the simulation advances, dynamic bodies' poses go back to
-//                        their transforms, and the step's contacts are compared with the last
-//                        step's
+//                        their transforms, and the contacts that began, ended or last are
+//                        marked
 //   SendContactNotices() Enter, Stay and Exit reach the components of both objects of each
 //                        contact, in a fixed order (by the order in which the colliders joined)
 //
-// Contacts. Two colliders touch when they overlap or come within CONTACT_OFFSET of each other.
-// A pair in which either is a trigger makes trigger notices, any other pair collision notices.
-// Colliders of one object or of one body never touch each other, and neither do two static ones
-// (no rigid body, never moved). A collider that leaves the world ends its contacts at once, with
+// The work follows what is asked: a pair of which neither side moved keeps its contact points
+// without a look, a notice reaches only the components whose type implements its hook, and a
+// contact that lasts costs no Stay notice while neither object has a component that hears one.
+// A collider leaving the world ends its own contacts, whatever the number of others.
+//
+// Contacts. Two colliders touch when they overlap or come within CONTACT_OFFSET of each other
+// and their layers meet (LayerMatrix.h): pairs of layers that never meet are not even paired up,
+// and two solid colliders of layers that only trigger pass through each other. A pair in which
+// either is a trigger makes trigger notices, any other pair collision notices. Colliders of one
+// object or of one body never touch each other, and neither do two static ones (no rigid body,
+// never moved). A collider that leaves the world ends its contacts at once, with
 // Exit notices to both objects inside that call (to those components that can still receive
 // notices: enabled, on an active object not being destroyed).
 //
@@ -22,6 +29,7 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/physics/LayerMatrix.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,11 +43,6 @@ class Collider;
 class Component;
 class RigidBody;
 struct Collision;
-
-// Bit n stands for layer n.
-using LayerMask = std::uint32_t;
-inline constexpr LayerMask ALL_LAYERS = 0xffffffffu;
-constexpr LayerMask LayerBit(std::int32_t layer) { return layer >= 0 && layer < 32 ? LayerMask{1} << layer : 0; }
 
 // Whether a query reports trigger colliders.
 enum class TriggerQuery { Ignore, Collide };
@@ -64,6 +67,13 @@ public:
     Vec3 Gravity() const;
     void SetGravity(Vec3 gravity);
 
+    // The collision layers and how they meet; one "Default" layer that touches itself until set.
+    // A change counts from the next step on: contacts that may no longer be end there with their
+    // Exit notices, pairs that may now meet begin. A collider whose layer is not in the new
+    // matrix is put on layer 0, with an error in the log.
+    const LayerMatrix& Layers() const;
+    void SetLayers(LayerMatrix layers);
+
     // One physics step of the given length, then the step's notices; the engine calls them.
     void Simulate(float deltaTime);
     void SendContactNotices();
@@ -77,6 +87,9 @@ public:
 
     // Touching pairs as of the last step (for tests and the developer panel).
     std::size_t ContactCount() const;
+    // Pairs of Bullet objects whose bounds overlap and whose layers let them meet, as of the last
+    // step: what the narrow phase looks at (for tests and the developer panel).
+    std::size_t CandidatePairCount() const;
 
 private:
     friend class Collider;

@@ -110,19 +110,20 @@ TEST(TodoTest, AlwaysRaisesNotImplemented) {
     }
 }
 
-// Looking straight down from 20 units up: a solid box on layer 3 above one on layer 1, a trigger
-// in front of both, and a box off to the side on layer 2.
+// Looking straight down from 20 units up: a solid box on layer "High" above one on "Low", a
+// trigger in front of both, and a box off to the side on "Side".
 class PointerRayTest : public EngineTest {
 protected:
     PointerRayTest() {
+        engine->Physics().SetLayers(platform::LayerMatrix({"Default", "Low", "Side", "High", "Empty"}));
         camera.GetTransform().SetPosition({0, 20, 0});
         camera.GetTransform().SetEulerAngles({90, 0, 0});
-        Box("Trigger", {0, 15, 0}, 1, true);
-        Box("Near", {0, 10, 0}, 3);
-        Box("Far", {0, 0, 0}, 1);
-        Box("Side", {4, 0, 0}, 2);
+        Box("Trigger", {0, 15, 0}, "Low", true);
+        Box("Near", {0, 10, 0}, "High");
+        Box("Far", {0, 0, 0}, "Low");
+        Box("Side", {4, 0, 0}, "Side");
     }
-    void Box(const char* name, Vec3 position, std::int32_t layer, bool trigger = false) {
+    void Box(const char* name, Vec3 position, const char* layer, bool trigger = false) {
         platform::GameObject& object = scene().CreateObject(name);
         object.GetTransform().SetPosition(position);
         auto& box = object.AddComponent<platform::BoxCollider>();
@@ -156,7 +157,7 @@ TEST_F(PointerRayTest, CallsBackWithTheFirstHitOnTheMaskedLayers) {
         {"every layer: the nearest solid body, past the trigger", {0, 0, 0}, platform::ALL_LAYERS, {"Near"}},
         {"the mask passes over the nearer body", {0, 0, 0}, LayerBit(1), {"Far"}},
         {"the pointer aims the ray", {4, 0, 0}, platform::ALL_LAYERS, {"Side"}},
-        {"no collider on the masked layers", {0, 0, 0}, LayerBit(5), {}},
+        {"no collider on the masked layers", {0, 0, 0}, LayerBit(4), {}},
         {"nothing under the pointer", {-8, 0, 0}, platform::ALL_LAYERS, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(CastAt(c.aim, c.mask), c.expected) << c.name;

@@ -1,4 +1,4 @@
-#include "support/EngineTest.h"
+#include "support/PhysicsTest.h"
 #include "support/TestFolder.h"
 
 #include "platform/core/GameObject.h"
@@ -30,77 +30,6 @@ using platform::SphereCollider;
 using platform::Vec3;
 
 namespace {
-
-// Every notice any NoticeLog heard, as "Receiver: Kind Other", in order; it outlives the logs.
-std::vector<std::string> heard;
-
-class NoticeLog final : public platform::Component {
-public:
-    std::function<void(NoticeLog&, const std::string& kind)> onNotice;
-    const Collision* lastCollision = nullptr;  // during a collision notice only
-    Vec3 lastNormal{0};
-    const RigidBody* lastBody = nullptr;
-    const Collider* lastCollider = nullptr;
-
-protected:
-    void OnTriggerEnter(Collider& other) override { Note("TriggerEnter", other.GetGameObject()); }
-    void OnTriggerStay(Collider& other) override { Note("TriggerStay", other.GetGameObject()); }
-    void OnTriggerExit(Collider& other) override { Note("TriggerExit", other.GetGameObject()); }
-    void OnCollisionEnter(const Collision& c) override { NoteCollision("CollisionEnter", c); }
-    void OnCollisionStay(const Collision& c) override { NoteCollision("CollisionStay", c); }
-    void OnCollisionExit(const Collision& c) override { NoteCollision("CollisionExit", c); }
-
-private:
-    void NoteCollision(const char* kind, const Collision& c) {
-        lastNormal = c.normal;
-        lastBody = c.rigidBody;
-        lastCollider = c.collider;
-        Note(kind, *c.gameObject);
-    }
-    void Note(const char* kind, const GameObject& other) {
-        heard.push_back(GetGameObject().Name() + ": " + kind + " " + other.Name());
-        if (onNotice) onNotice(*this, kind);
-    }
-};
-
-class PhysicsTest : public EngineTest {
-protected:
-    PhysicsTest() { heard.clear(); }
-
-    platform::PhysicsWorld& physics() { return engine->Physics(); }
-
-    // Runs 1/60 s frames until `steps` more physics steps have run.
-    void RunSteps(int steps) {
-        const auto target = time().fixedStepCount + steps;
-        while (time().fixedStepCount < target) RunFrames(1);
-    }
-    // What the logs heard during the next step.
-    std::vector<std::string> NextStep() {
-        heard.clear();
-        RunSteps(1);
-        return heard;
-    }
-
-    GameObject& Place(const std::string& name, Vec3 position, GameObject* parent = nullptr) {
-        GameObject& object = scene().CreateObject(name, parent ? &parent->GetTransform() : nullptr);
-        object.GetTransform().SetPosition(position);
-        return object;
-    }
-    BoxCollider& Box(GameObject& object, Vec3 size, bool trigger = false) {
-        auto& box = object.AddComponent<BoxCollider>();
-        box.size = size;
-        box.isTrigger = trigger;
-        return box;
-    }
-    RigidBody& Body(GameObject& object, bool kinematic, bool gravity = false) {
-        auto& body = object.AddComponent<RigidBody>();
-        body.isKinematic = kinematic;
-        body.useGravity = gravity;
-        body.freezeRotation = true;
-        return body;
-    }
-    NoticeLog& Log(GameObject& object) { return object.AddComponent<NoticeLog>(); }
-};
 
 using Lines = std::vector<std::string>;
 
@@ -480,14 +409,18 @@ struct RayCase {
     float distance;
 };
 
+// The layers of the ray casts, in the order they are numbered.
+enum RayLayer { DEFAULT_LAYER, CRATES_LAYER, AREAS_LAYER, EMPTY_LAYER };
+
 class PhysicsRayCastTest : public PhysicsTest, public testing::WithParamInterface<RayCase> {};
 
-// Along +z from the origin: a trigger at 2 (layer 4), a crate on layer 3 at 5 (its face at 4.5)
-// and a wall on layer 0 at 10 (face at 9.5).
+// Along +z from the origin: a trigger at 2 (on "Areas"), a crate on "Crates" at 5 (its face at
+// 4.5) and a wall on the default layer at 10 (face at 9.5).
 TEST_P(PhysicsRayCastTest, FindsTheNearestColliderInTheMask) {
-    Box(Place("Area", {0, 0, 2}), Vec3{1}, true).layer = 4;
+    physics().SetLayers(platform::LayerMatrix({"Default", "Crates", "Areas", "Empty"}));
+    Box(Place("Area", {0, 0, 2}), Vec3{1}, true).layer = "Areas";
     GameObject& crate = Place("Crate", {0, 0, 5});
-    Box(crate, Vec3{1}).layer = 3;
+    Box(crate, Vec3{1}).layer = "Crates";
     Body(crate, false);
     Box(Place("Wall", {0, 0, 10}), {4, 4, 1});
     RunSteps(1);
@@ -513,10 +446,10 @@ using platform::TriggerQuery;
 const RayCase rays[] = {
     {"AllLayersSkipTriggers", ALL_LAYERS, FAR, TriggerQuery::Ignore, "Crate", 4.5f},
     {"AllLayersWithTriggers", ALL_LAYERS, FAR, TriggerQuery::Collide, "Area", 1.5f},
-    {"CrateLayerOnly", LayerBit(3), FAR, TriggerQuery::Ignore, "Crate", 4.5f},
-    {"MaskWithoutTheCrate", ~LayerBit(3), FAR, TriggerQuery::Collide, "Area", 1.5f},
-    {"MaskWithoutCrateOrTriggers", ~LayerBit(3), FAR, TriggerQuery::Ignore, "Wall", 9.5f},
-    {"NoMatchingLayer", LayerBit(7), FAR, TriggerQuery::Collide, nullptr, 0},
+    {"CrateLayerOnly", LayerBit(CRATES_LAYER), FAR, TriggerQuery::Ignore, "Crate", 4.5f},
+    {"MaskWithoutTheCrate", ~LayerBit(CRATES_LAYER), FAR, TriggerQuery::Collide, "Area", 1.5f},
+    {"MaskWithoutCrateOrTriggers", ~LayerBit(CRATES_LAYER), FAR, TriggerQuery::Ignore, "Wall", 9.5f},
+    {"NoMatchingLayer", LayerBit(EMPTY_LAYER), FAR, TriggerQuery::Collide, nullptr, 0},
     {"TooShort", ALL_LAYERS, 4.4f, TriggerQuery::Ignore, nullptr, 0},
 };
 
@@ -540,24 +473,28 @@ TEST_F(PhysicsTest, BodiesAndCollidersLoadFromSceneDataAndBadSettingsAreReported
     const TestFolder folder;
     std::ofstream(folder / "cow.json") << R"({ "root": { "name": "Cow", "scale": [2, 2, 2], "components": [
         { "type": "RigidBody", "isKinematic": true, "mass": 3 },
-        { "type": "CapsuleCollider", "radius": 0.25, "height": 1, "center": [0, 0.5, 0], "layer": 5 } ],
+        { "type": "CapsuleCollider", "radius": 0.25, "height": 1, "center": [0, 0.5, 0], "layer": "Cows" } ],
       "children": [ { "name": "Muzzle", "components": [
-        { "type": "SphereCollider", "radius": 0.1, "isTrigger": true },
-        { "type": "BoxCollider", "size": [1, -1, 1], "layer": 32 } ] } ] } })";
+        { "type": "SphereCollider", "radius": 0.1, "isTrigger": true, "layer": 1 },
+        { "type": "BoxCollider", "size": [1, -1, 1], "layer": "Moon" } ] } ] } })";
+    physics().SetLayers(platform::LayerMatrix({"Default", "Cows"}));
     platform::DataReport report;
     auto library = platform::AssetLibrary::Load(folder, report);
     library->CheckTemplates(scene(), report);
-    const std::string at = (folder / "cow.json").generic_string() + ": /root/children/0/components/1/";
-    EXPECT_EQ(report.ToString(), at + "layer: 32 is not a layer (0 to 31)\n" + at + "size: must not be negative\n");
+    const std::string at = (folder / "cow.json").generic_string() + ": /root/children/0/components/";
+    EXPECT_EQ(report.ToString(), at + "0/layer: expected text\n" + at +
+                                     "1/layer: no collision layer is named \"Moon\" (the layers: Default, Cows)\n" +
+                                     at + "1/size: must not be negative\n");
 
     GameObject& cow = library->Get<platform::SceneTemplate>("cow.json")->Instantiate(scene(), {0, 0, 0});
     RunSteps(1);
     // The capsule is 2 high and 1 wide at this scale, its centre 1 above the cow's origin.
-    const auto hit = physics().RayCast({-5, 1, 0}, {1, 0, 0}, FAR, LayerBit(5));
+    const platform::LayerMask cows = physics().Layers().Mask({"Cows"});
+    const auto hit = physics().RayCast({-5, 1, 0}, {1, 0, 0}, FAR, cows);
     ASSERT_TRUE(hit.has_value());
     EXPECT_NEAR(hit->distance, 4.5f, 5e-3f);  // rays meet round shapes only this closely
     EXPECT_EQ(hit->collider->AttachedRigidBody(), cow.GetComponent<RigidBody>());
-    EXPECT_FALSE(physics().RayCast({-5, 2.1f, 0}, {1, 0, 0}, FAR, LayerBit(5)).has_value()) << "above its cap";
+    EXPECT_FALSE(physics().RayCast({-5, 2.1f, 0}, {1, 0, 0}, FAR, cows).has_value()) << "above its cap";
     EXPECT_TRUE(cow.GetComponent<RigidBody>()->isKinematic);
 }
 
