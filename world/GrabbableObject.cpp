@@ -9,6 +9,8 @@
 #include "platform/tween/TweenManager.h"
 #include "saucer/SaucerRay.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <variant>
 
@@ -33,6 +35,8 @@ void GrabbableObject::CheckData(platform::DataIssues& issues) const {
         issues.Error("grabDurationCalculator", "the calculator of the lift's duration is missing");
     if (!grabProgressStepCalculator)
         issues.Error("grabProgressStepCalculator", "the calculator of the grab's progress step is missing");
+    if (animator && !animator->HasTrigger(ANIMATOR_IDLE_TRIGGER_NAME))
+        issues.Error("animator", fmt::format("the animator has no trigger \"{}\"", ANIMATOR_IDLE_TRIGGER_NAME));
 }
 
 void GrabbableObject::Awake() {
@@ -137,6 +141,7 @@ void GrabbableObject::Lift(SaucerRay& ray) {
     isInteractable = false;
     phase = GrabPhase::Lifting;
     OnGrabStarted.Invoke();
+    if (animator) animator->SetTrigger(ANIMATOR_IDLE_TRIGGER_NAME);
     if (rotator) rotator->ToggleRotation(true, false);
 
     platform::Transform& transform = GetTransform();

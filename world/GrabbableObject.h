@@ -26,6 +26,7 @@
 #include "game/GrabbableObjectType.h"
 #include "game/UpgradeData.h"
 #include "game/ValueCalculator.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Callback.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/Fields.h"
@@ -58,8 +59,11 @@ public:
     static constexpr float INITIAL_GRAB_PROGRESS_STEP = 0.025f;
     // The object arrives in the saucer at this part of its size.
     static constexpr float LIFT_END_SCALE = 0.3f;
+    // The animal stops walking as it leaves the ground.
+    static constexpr const char* ANIMATOR_IDLE_TRIGGER_NAME = "Idle A";
 
     // Settings.
+    platform::Ref<platform::Animator> animator;                      // optional; must answer "Idle A"
     GrabbableObjectType grabbableObjectType = GrabbableObjectType::Hen;
     std::int32_t beamLevelGrabThreshold = 0;                         // lowest BeamRadius level that can grab it
     platform::AssetRef<ValueCalculator> grabDurationCalculator;      // grab-speed value -> lift seconds
@@ -75,6 +79,7 @@ public:
     template <class V>
     static void Fields(V& v, GrabbableObject& c) {
         InteractableAreaFields(v, c);
+        v("animator", c.animator);
         v("grabbableObjectType", c.grabbableObjectType);
         v("beamLevelGrabThreshold", c.beamLevelGrabThreshold);
         v("grabDurationCalculator", c.grabDurationCalculator);

@@ -2,6 +2,7 @@
 
 #include "core/events/EventController.h"
 #include "core/pools/PoolController.h"
+#include "game/LevelController.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -16,7 +17,9 @@
 #include "presentation/CapacityProgressBar.h"
 #include "presentation/GrabProgressBar.h"
 #include "presentation/MoneyPopup.h"
+#include "world/GrabbableObject.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -59,12 +62,34 @@ protected:
     std::unique_ptr<platform::AssetLibrary> library;
 };
 
+// The animals of the shipped level with the most of them.
+std::size_t LargestHerd(platform::Scene& scene) {
+    const auto* levels = game::LevelController::Instance();
+    EXPECT_NE(levels, nullptr);
+    std::vector<platform::AssetRef<platform::SceneTemplate>> templates = levels->tutorialLevelTemplates;
+    templates.insert(templates.end(), levels->levelTemplates.begin(), levels->levelTemplates.end());
+    std::size_t largest = 0;
+    for (const auto& level : templates) {
+        const std::size_t before = scene.Objects().size();
+        GameObject& root = level->Instantiate(scene, Vec3{0, -100, 0});
+        std::size_t herd = 0;
+        for (std::size_t i = before; i < scene.Objects().size(); ++i)
+            if (scene.Objects()[i]->GetComponent<game::GrabbableObject>()) ++herd;
+        largest = std::max(largest, herd);
+        scene.Destroy(root);
+    }
+    return largest;
+}
+
 TEST_F(ShippedBarsTest, GrabBarsComeFromAPoolOnTheHudForTheLargestLevel) {
     platform::LogCapture log;
     std::vector<GrabProgressBar*> bars;
     for (GameObject* element; (element = Pools().GetPooledElement(PooledObjectType::GrabProgressBar));)
         bars.push_back(element->GetComponent<GrabProgressBar>());
-    EXPECT_EQ(bars.size(), 24u);
+    const std::size_t herd = LargestHerd(scene());
+    EXPECT_GT(herd, 0u);
+    // The level that is won keeps its animals, bars and all, while the next one comes in.
+    EXPECT_GE(bars.size(), 2 * herd);
     EXPECT_EQ(log.Count(platform::LogLevel::Error, "Pool 1 (GrabProgressBar)"), 1) << "once, when it runs dry";
 
     const platform::Canvas* hud = scene().FindObject("HUD")->GetComponent<platform::Canvas>();

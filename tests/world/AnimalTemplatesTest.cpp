@@ -2,6 +2,7 @@
 // roaming rely on is there in each (a solid collider on the root, a rotator child holding the
 // model, an animator answering the triggers the game sets), and its walk moves the model.
 #include "support/EngineTest.h"
+#include "support/GameStats.h"
 
 #include "core/D_Rotator.h"
 #include "platform/animation/Animator.h"
@@ -14,6 +15,7 @@
 #include "platform/io/SceneTemplate.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
+#include "world/GrabbableObject.h"
 
 #include <functional>
 #include <memory>
@@ -29,6 +31,7 @@ protected:
     AnimalTemplateTest() {
         platform::DataReport report;
         library = platform::AssetLibrary::Load(HERDLIFT_SOURCE_DIR "/data", report);
+        AddGameStats(scene());
     }
     ~AnimalTemplateTest() override { ShutDown(); }
 
@@ -50,7 +53,7 @@ std::vector<platform::Mat4> PoseBelow(const Transform& root) {
     return poses;
 }
 
-TEST_P(AnimalTemplateTest, HasTheColliderRotatorAndAnimatorTheGameUses) {
+TEST_P(AnimalTemplateTest, HasTheColliderRotatorAnimatorAndGrabTheGameUses) {
     const std::string file = std::string("templates/animals/") + GetParam() + ".json";
     const auto animal = library->Get<platform::SceneTemplate>(file);
     ASSERT_TRUE(animal) << file << " is missing";
@@ -71,6 +74,11 @@ TEST_P(AnimalTemplateTest, HasTheColliderRotatorAndAnimatorTheGameUses) {
     ASSERT_TRUE(animator);
     EXPECT_TRUE(animator->HasTrigger("Walk"));
     EXPECT_TRUE(animator->HasTrigger("Idle A"));
+
+    const auto* grabbable = root.GetComponent<game::GrabbableObject>();
+    ASSERT_TRUE(grabbable) << "the beam can take it";
+    EXPECT_EQ(grabbable->animator.Get(), animator) << "it stops walking when it is lifted";
+    EXPECT_GT(grabbable->progressBarOffset.y, 0) << "its bar floats above it";
 
     const auto rest = PoseBelow(root.GetTransform());
     animator->SetTrigger("Walk");

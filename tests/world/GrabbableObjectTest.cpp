@@ -6,6 +6,7 @@
 #include "core/D_Rotator.h"
 #include "core/pools/PoolController.h"
 #include "game/GrabbableObjectValueStorage.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -189,13 +190,19 @@ TEST_F(GrabbableObjectTest, ObjectsAlreadyChargingKeepTheirPlacesWhenTheBeamFill
 
 TEST_F(GrabbableObjectTest, AnInstantlyGrabbedObjectLiftsInsideTheInteractCall) {
     GrabbableObject& animal = Animal({.isGrabbedInstantly = true});
+    auto& animator = animal.GetGameObject().AddComponent<platform::Animator>();
+    animator.clips = {{.name = "walk", .tracks = {}}, {.name = "idle", .tracks = {}}};
+    animator.triggers = {{"Walk", "walk"}, {"Idle A", "idle"}};
+    animal.animator = animator;
     RunFrames(1);
+    animator.SetTrigger("Walk");
     EXPECT_EQ(animal.GrabProgress(), 1.0f);
     animal.Interact(*beam);
     EXPECT_EQ(animal.Phase(), GrabPhase::Lifting);
     EXPECT_EQ(beam->GrabbedObjectCount(), 1);
     EXPECT_EQ(beam->PreliminaryObjectCount(), 0);
     EXPECT_FALSE(animal.IsInteractable());
+    EXPECT_EQ(animator.PlayingClip(), "idle") << "it stops walking as it leaves the ground";
 }
 
 TEST_F(GrabbableObjectTest, AfterTheLiftTheObjectIsStowedAsItWasCreated) {
