@@ -1,7 +1,8 @@
 // One frame of a crowded level: the shipped main scene on the first farm with a herd of 300
-// standing animals added in a ring round the level's centre, and the saucer (capacity at its
-// highest upgrade) carried round the ring at 6 units a second, so that its beam sweeps along the
-// herd and charges the animals it covers, about ten at a time. None stays covered long enough to
+// standing animals of the shipped templates (the kinds the first beam can take, each idling
+// with its animator and holding a grab bar from a pool grown to hold them all) added in rings
+// round the level's centre, and the saucer (capacity at its highest upgrade) carried round the
+// ring at 6 units a second, so that its beam sweeps along the herd and charges the animals it covers, about ten at a time. None stays covered long enough to
 // be lifted (a quarter of a second at most, where a charge takes 41 frames), and each has lost
 // its charge again by the next lap. Two animals fly up the beam all along (their lift lasts
 // longer than any run). Headless, so the figure is the frame before drawing. In steady state a
@@ -29,10 +30,15 @@
 #include "world/GrabbableObject.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -50,7 +56,34 @@ constexpr float HERD_RING_STEP = 0.5f;  // from one unit inside the saucer's cir
 constexpr int LIFTING = 2;
 constexpr float ENDLESS_LIFT_SECONDS = 1e6f;
 constexpr int WARM_UP_LAPS = 3;
-constexpr int TWEEN_RECORDS_AHEAD = 64;
+constexpr int TWEEN_RECORDS_AHEAD = 400;
+constexpr std::array HERD_KINDS{"templates/animals/hen.json", "templates/animals/sheep.json",
+                                "templates/animals/cat.json"};
+constexpr int GRAB_BAR_POOL = 1;
+// The herd, the level's own animals and the two that fly.
+constexpr int GRAB_BARS = HERD_RINGS * HERD_RING_SIZE + 40;
+
+// A copy of the shipped data whose grab-bar pool holds a bar for every animal of the herd; gone
+// with the object.
+class HerdData {
+public:
+    HerdData() : folder_(std::filesystem::temp_directory_path() / ("herd-frame-" + std::to_string(getpid()))) {
+        std::filesystem::copy(HERDLIFT_DATA_DIR, folder_, std::filesystem::copy_options::recursive);
+        const std::filesystem::path main = folder_ / "main.json";
+        nlohmann::json scene = nlohmann::json::parse(std::ifstream(main));
+        for (nlohmann::json& object : scene["objects"])
+            if (object["name"] == "Pools")
+                object["components"][0]["itemsToPool"][GRAB_BAR_POOL]["pooledAmount"] = GRAB_BARS;
+        std::ofstream(main) << scene.dump(2);
+    }
+    ~HerdData() { std::filesystem::remove_all(folder_); }
+    HerdData(const HerdData&) = delete;
+    HerdData& operator=(const HerdData&) = delete;
+    const std::filesystem::path& Folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+};
 
 // Whatever the grab speed: value + 0 x speed.
 std::shared_ptr<game::ValueCalculator> Constant(float value) {
@@ -60,8 +93,8 @@ std::shared_ptr<game::ValueCalculator> Constant(float value) {
     return calculator;
 }
 
-// An animal as a level holds it: a solid box with a spinning model child.
-game::GrabbableObject& AddAnimal(platform::Scene& scene, platform::Transform& level, Vec3 position, bool liftsForever) {
+// One that flies up the beam all along: a solid box with a spinning model child.
+game::GrabbableObject& AddFlyingAnimal(platform::Scene& scene, platform::Transform& level, Vec3 position) {
     platform::GameObject& object = scene.CreateObject("Animal", &level);
     object.SetActive(false);
     object.GetTransform().SetPosition(position);
@@ -69,15 +102,16 @@ game::GrabbableObject& AddAnimal(platform::Scene& scene, platform::Transform& le
     scene.CreateObject("Rotator", &object.GetTransform()).AddComponent<D_Framework::D_Rotator>();
     auto& animal = object.AddComponent<game::GrabbableObject>();
     animal.grabProgressStepCalculator = Constant(game::GrabbableObject::INITIAL_GRAB_PROGRESS_STEP);
-    animal.grabDurationCalculator = Constant(liftsForever ? ENDLESS_LIFT_SECONDS : 1);
-    animal.isGrabbedInstantly = liftsForever;
+    animal.grabDurationCalculator = Constant(ENDLESS_LIFT_SECONDS);
+    animal.isGrabbedInstantly = true;
     object.SetActive(true);
     return animal;
 }
 
 void BM_FrameOfTheBeamOverAHerd(benchmark::State& state) {
+    const HerdData data;
     platform::DataReport report;
-    const auto library = platform::AssetLibrary::Load(HERDLIFT_DATA_DIR, report);
+    const auto library = platform::AssetLibrary::Load(data.Folder(), report);
     if (!report.Ok()) {
         state.SkipWithError(report.ToString().c_str());
         return;
@@ -103,11 +137,15 @@ void BM_FrameOfTheBeamOverAHerd(benchmark::State& state) {
         for (int i = 0; i < HERD_RING_SIZE; ++i) {
             const float at =
                 2 * glm::pi<float>() * (static_cast<float>(i) + 0.5f * static_cast<float>(ring % 2)) / HERD_RING_SIZE;
-            herd.push_back(&AddAnimal(scene, level, centre + radius * Vec3{std::cos(at), 0, std::sin(at)}, false));
+            const auto kind = library->Get<platform::SceneTemplate>(HERD_KINDS[herd.size() % HERD_KINDS.size()]);
+            platform::GameObject& animal =
+                kind->Instantiate(scene, centre + radius * Vec3{std::cos(at), 0, std::sin(at)}, platform::IDENTITY_ROTATION,
+                                  &level);
+            herd.push_back(animal.GetComponent<game::GrabbableObject>());
         }
     }
     game::SaucerRay& beam = *scene.FindComponent<game::Saucer>()->Ray();
-    for (int i = 0; i < LIFTING; ++i) AddAnimal(scene, level, centre, true).Interact(beam);
+    for (int i = 0; i < LIFTING; ++i) AddFlyingAnimal(scene, level, centre).Interact(beam);
 
     platform::Transform& saucer = beam.GetTransform().Root();
     const float height = saucer.Position().y;
