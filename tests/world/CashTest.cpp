@@ -16,6 +16,8 @@
 #include "world/CashBlock.h"
 #include "world/MoneyStack.h"
 
+#include <fenv.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +71,14 @@ protected:
 
     static void Sell(int count, float value) {
         EventController::TriggerEvent(ObservedEventType::SellFinished, SellFinishedData{count, value});
+    }
+    // A sale whose split runs with the floating-point traps for a division by zero and an
+    // invalid operation on: a split that divides by no blocks stops the test.
+    static void SellTrapped(int count, float value) {
+        feclearexcept(FE_ALL_EXCEPT);
+        feenableexcept(FE_DIVBYZERO | FE_INVALID);
+        Sell(count, value);
+        fedisableexcept(FE_DIVBYZERO | FE_INVALID);
     }
     // The blocks out, in the order the pool made them.
     std::vector<CashBlock*> Blocks() {
@@ -140,7 +150,7 @@ TEST_F(CashTest, TheSaleIsSplitIntoWholeBlocks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         stack->itemsPerSellMultiplier = c.multiplier;
-        Sell(c.count, c.value);
+        SellTrapped(c.count, c.value);
         RunSeconds(1);
         const auto blocks = Blocks();
         EXPECT_EQ(blocks.size(), c.blocks);
