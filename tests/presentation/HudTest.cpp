@@ -1,10 +1,12 @@
 #include "presentation/CanvasStage.h"
+#include "support/Animals.h"
 #include "support/GameStats.h"
 
 #include "core/events/EventController.h"
 #include "game/GameStatsController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/TextLabel.h"
 #include "presentation/LevelProgressBar.h"
@@ -54,6 +56,10 @@ protected:
         ui->levelPanel.grabSpeedText = &MakeText(panel, "GrabSpeed");
         ui->levelPanel.progressText = &MakeText(panel, "Progress");
         ui->tutorialPanel.tutorialHand = &Element(hud, "Hand");
+        ui->winPanel.self = &Element(hud, "WinPanel");
+        GameObject& win = ui->winPanel.self->GetGameObject();
+        ui->winPanel.childrenCanvasGroup = &win.AddComponent<platform::CanvasGroup>();
+        ui->winPanel.winButton = &Element(win, "WinButton").GetGameObject().AddComponent<platform::Button>();
         hud.SetActive(true);
         RunFrames(1);
     }
@@ -217,4 +223,21 @@ TEST_F(HudTest, TheUpgradeAreaOpensThePanelAndTheFirstToggleShowsTheHandOnce) {
     EXPECT_FALSE(ui->IsUpgradePanelShown()) << "a level start shuts it";
 }
 
+TEST_F(HudTest, TheWinPanelWaitsHiddenAndItsButtonMovesTheGameOnALevel) {
+    MeadowLevels levels{scene()};  // before the stats, which look it up
+    levels.controller->CreateLevel(0);
+    Build();
+    EXPECT_EQ(ui->winPanel.self->LocalScale(), platform::Vec3{0});
+    EXPECT_EQ(ui->winPanel.childrenCanvasGroup->Alpha(), 0);
+    EventController::TriggerEvent(ObservedEventType::LevelWon);
+    EXPECT_EQ(ui->winPanel.self->LocalScale(), platform::Vec3{0}) << "a won level does not show it";
+
+    const game::Level* first = &levels.Current();
+    ui->winPanel.winButton->OnClick.Invoke();
+    EXPECT_EQ(levels.controller->CurrentLevelIndexRaw(), 1);
+    EXPECT_NE(&levels.Current(), first) << "the next level is made at once";
+    EXPECT_EQ(ui->winPanel.self->LocalScale(), platform::Vec3{0});
+}
+
 }  // namespace
+

@@ -1,3 +1,4 @@
+#include "support/Animals.h"
 #include "support/EngineTest.h"
 #include "support/GameStats.h"
 #include "support/SaucerRig.h"
@@ -40,7 +41,9 @@ namespace {
 // at 0.
 class CashTest : public EngineTest {
 protected:
-    explicit CashTest(int cashBlocks = 30) {
+    enum class Levels { None, Meadow };
+    explicit CashTest(int cashBlocks = 30, Levels withLevels = Levels::None) {
+        if (withLevels == Levels::Meadow) levels.emplace(scene());  // before the stats, which look it up
         stats = &AddGameStats(scene());
         platform::DataReport report;
         library = platform::AssetLibrary::Load(HERDLIFT_SOURCE_DIR "/data", report);
@@ -100,6 +103,7 @@ protected:
         for (CashBlock* block : Blocks()) block->Interact(*rig->beam);
     }
 
+    std::optional<MeadowLevels> levels;
     game::GameStatsController* stats = nullptr;
     std::unique_ptr<platform::AssetLibrary> library;
     D_Framework::PoolController* poolController = nullptr;
@@ -271,6 +275,17 @@ TEST_F(CashTest, TheDeveloperCommandMakesOneBlockWorthOne) {
     EXPECT_EQ(stack->ActiveItemCount(), 1);
 }
 
+TEST_F(CashTest, APopupPoolRunDryStillPaysEveryBlock) {
+    platform::LogCapture log;
+    Sell(10, 20);
+    RunSeconds(2.5f);
+    CollectAll();
+    RunSeconds(1.05f);
+    EXPECT_EQ(stats->statsState.goldCount, 20) << "every block pays";
+    EXPECT_EQ(PopupTexts().size(), 8u) << "as many popups as the pool holds";
+    EXPECT_EQ(log.Count(platform::LogLevel::Error, "Pool 3 (MoneyPopup)"), 1);
+}
+
 class DryCashPoolTest : public CashTest {
 protected:
     DryCashPoolTest() : CashTest(2) {}
@@ -291,4 +306,31 @@ TEST_F(DryCashPoolTest, ASaleLargerThanThePoolPaysWhatCameOutAndLogsOnce) {
     EXPECT_EQ(log.Count(platform::LogLevel::Error, "Pool 2 (CashBlock)"), 1) << "once a run";
 }
 
+// While one level follows another, both have their stack: the current level's pays the sale.
+class CashBetweenLevelsTest : public CashTest {
+protected:
+    CashBetweenLevelsTest() : CashTest(30, Levels::Meadow) {}
+    MoneyStack& StackIn(game::Level& level) {
+        GameObject& object = scene().CreateObject("MoneyStack", &level.GetTransform());
+        object.SetActive(false);
+        auto& added = object.AddComponent<MoneyStack>();
+        added.origin = &object.GetTransform();
+        object.SetActive(true);
+        return added;
+    }
+};
+
+TEST_F(CashBetweenLevelsTest, OnlyTheCurrentLevelsStackAnswersASale) {
+    levels->controller->CreateLevel(0);
+    MoneyStack& old = StackIn(levels->Current());
+    levels->Advance(2.5f);
+    MoneyStack& current = StackIn(levels->Current());
+    Sell(2, 10);
+    RunSeconds(0.5f);
+    EXPECT_EQ(current.ActiveItemCount(), 2);
+    EXPECT_EQ(old.ActiveItemCount(), 0) << "the level that is going pays nothing";
+    EXPECT_EQ(stack->ActiveItemCount(), 0) << "nor does a stack outside the levels";
+}
+
 }  // namespace
+
