@@ -14,6 +14,8 @@
 #include "presentation/GrabProgressBar.h"
 #include "presentation/MoneyPopup.h"
 #include "saucer/Saucer.h"
+#include "saucer/SaucerRay.h"
+#include "world/CashBlock.h"
 #include "world/RecycleArea.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +143,37 @@ TEST(SteadyFrameTest, GrabBarsAndMoneyPopupsInUseAllocateNothing) {
     EXPECT_EQ(AllocationCounter::Count() - before, 0u)
         << "allocations in " << BarsAndPopups::CYCLE_FRAMES << " frames of charging bars and rising popups";
     EXPECT_TRUE(play.AllBarsHidden());
+}
+
+// Cash blocks taking off under the beam one every 12 frames, so five are always in the air: each
+// that lands pays its gold (the HUD's gold text and buttons follow) and launches its popup.
+TEST(SteadyFrameTest, CollectedCashPayingWithItsPopupAndTheHudFollowingAllocatesNothing) {
+    constexpr int FRAMES_BETWEEN_TAKE_OFFS = 12;
+    ShippedGame game;
+    game.Play(2);
+    platform::Scene& scene = game.GetEngine().GetScene();
+    game::SaucerRay& beam = *scene.FindComponent<game::Saucer>()->Ray();
+    auto* pools = D_Framework::PoolController::Instance();
+    int frame = 0;
+    const auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i, ++frame) {
+            if (frame % FRAMES_BETWEEN_TAKE_OFFS == 0) {
+                platform::GameObject* element = pools->GetPooledElement(D_Framework::PooledObjectType::CashBlock);
+                ASSERT_NE(element, nullptr);
+                element->GetTransform().SetPosition(beam.GetTransform().Root().Position() - platform::Vec3{0, 2.5f, 0});
+                auto* block = element->GetComponent<game::CashBlock>();
+                block->SetPickupValue(5);
+                block->Interact(beam);
+            }
+            game.Play(1);
+        }
+    };
+    play(180);
+    const std::int64_t paidBefore = game::CashBlock::Collected().gold;
+    const std::uint64_t before = AllocationCounter::Count();
+    play(120);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0u) << "allocations in 120 frames of cash paying";
+    EXPECT_EQ(game::CashBlock::Collected().gold - paidBefore, 50) << "ten blocks landed";
 }
 
 platform::Routine Pause(int frames) {
