@@ -13,6 +13,8 @@
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneTemplate.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CollisionLayers.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 
 #include <functional>
@@ -29,6 +31,9 @@ protected:
     AnimalTemplateTest() {
         platform::DataReport report;
         library = platform::AssetLibrary::Load(HERDLIFT_SOURCE_DIR "/data", report);
+        // The game's collision layers, on which the animals' colliders lie.
+        if (const auto layers = library->Get<platform::CollisionLayers>("collision_layers.json"))
+            engine->Physics().SetLayers(layers->Matrix());
     }
     ~AnimalTemplateTest() override { ShutDown(); }
 
