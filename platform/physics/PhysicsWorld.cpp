@@ -587,7 +587,12 @@ struct PhysicsWorld::Impl {
         rigid.forceActivationState(settings.isKinematic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         body.movedStep = nextStep;
         body.moving = false;
-        world.addRigidBody(&rigid, static_cast<int>(body.bits.layers), static_cast<int>(body.bits.meets));
+        // A kinematic body joins as a plain collision object: Bullet's walks over the bodies it
+        // moves need not pass the sleeping ones, and its solver still pushes with their velocity.
+        if (settings.isKinematic)
+            world.addCollisionObject(&rigid, static_cast<int>(body.bits.layers), static_cast<int>(body.bits.meets));
+        else
+            world.addRigidBody(&rigid, static_cast<int>(body.bits.layers), static_cast<int>(body.bits.meets));
         body.inWorld = true;
         body.position = position;
         body.rotation = rotation;
@@ -679,7 +684,8 @@ struct PhysicsWorld::Impl {
 
     // The walks over every record wait mostly on the memory of the components, transforms and
     // Bullet bodies the records point to: asking for that of a record some places ahead hides
-    // most of the wait.
+    // most of the wait. The components and transforms are asked for first; a Bullet body only
+    // once its transform, there by then, shows that it moved.
     static constexpr std::uint32_t PREFETCH_DISTANCE = 8;
     static void Prefetch(const void* address) {
         if (!address) return;
@@ -692,12 +698,16 @@ struct PhysicsWorld::Impl {
     }
     template <class Record>
     static void PrefetchAhead(SlotMap<Record>& records, std::uint32_t slot) {
-        if (!records.HandleAt(slot + PREFETCH_DISTANCE)) return;
-        const Record& ahead = records[slot + PREFETCH_DISTANCE];
-        Prefetch(ahead.component);
-        Prefetch(ahead.transform);
+        if (records.HandleAt(slot + 2 * PREFETCH_DISTANCE)) {
+            const Record& far = records[slot + 2 * PREFETCH_DISTANCE];
+            Prefetch(far.component);
+            Prefetch(far.transform);
+        }
         if constexpr (std::is_same_v<Record, BodyRecord>) {
-            const auto* rigid = reinterpret_cast<const char*>(ahead.body.get());
+            if (!records.HandleAt(slot + PREFETCH_DISTANCE)) return;
+            const Record& near = records[slot + PREFETCH_DISTANCE];
+            if (!near.transform || near.transform->LocalPosition() == near.position) return;
+            const auto* rigid = reinterpret_cast<const char*>(near.body.get());
             for (std::size_t line = 0; line < sizeof(btRigidBody); line += 64) Prefetch(rigid + line);
         }
     }
