@@ -4,7 +4,8 @@
 // money popups rising and fading (each lives a second here), and the HUD following every gold
 // change: the gold text, the four upgrade buttons' looks. The frame includes building its draw
 // list, as the window does; headless, so not the drawing itself. In steady state a frame must
-// allocate nothing, and a gold change must rewrite no text but the gold's.
+// allocate nothing, and a gold change must rewrite no text but the gold's. The same frame with
+// no cash at all (argument 0) is the baseline the cash adds to.
 #include "AllocationReport.h"
 #include "support/AllocationCounter.h"
 
@@ -83,7 +84,9 @@ void BM_FrameOfAFullPileFlyingCashAndTheHud(benchmark::State& state) {
             popup->transitionData.transitionDuration = POPUP_SECONDS;
             popup->fadeTransitionData.transitionDuration = POPUP_SECONDS;
         }
-    for (int i = 0; i < PILE; ++i) stack->GenerateItem(BLOCK_VALUE);
+    const bool withCash = state.range(0) != 0;
+    if (withCash)
+        for (int i = 0; i < PILE; ++i) stack->GenerateItem(BLOCK_VALUE);
 
     // The saucer hovers away from the pile; the flying blocks take off just under it.
     game::SaucerRay& beam = *scene.FindComponent<game::Saucer>()->Ray();
@@ -99,7 +102,8 @@ void BM_FrameOfAFullPileFlyingCashAndTheHud(benchmark::State& state) {
     std::int64_t frameCount = 0;
     platform::DrawList list;
     auto frame = [&] {
-        if (frameCount++ % FRAMES_BETWEEN_ARRIVALS == 0) launch();
+        if (withCash && frameCount % FRAMES_BETWEEN_ARRIVALS == 0) launch();
+        ++frameCount;
         engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
         engine.BuildDrawList(list);
     };
@@ -144,7 +148,7 @@ void BM_FrameOfAFullPileFlyingCashAndTheHud(benchmark::State& state) {
     state.counters["otherTextLayouts"] = static_cast<double>(othersRevision() - othersBefore);
     if (othersRevision() != othersBefore) state.SkipWithError("a gold change rewrote a text that did not change");
 }
-BENCHMARK(BM_FrameOfAFullPileFlyingCashAndTheHud)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfAFullPileFlyingCashAndTheHud)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
