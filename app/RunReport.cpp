@@ -60,12 +60,9 @@ nlohmann::json Hud(const platform::Scene* scene) {
     if (!ui) return nlohmann::json::object();
     const auto text = [](const platform::Ref<platform::TextLabel>& label) { return label ? label->Text() : ""; };
     const UIController::LevelPanel& panel = ui->levelPanel;
-    nlohmann::json hud = {{"gold", text(panel.goldText)},
-                          {"progress", text(panel.progressText)},
-                          {"speed", text(panel.speedText)},
-                          {"capacity", text(panel.capacityText)},
-                          {"grabSpeed", text(panel.grabSpeedText)},
-                          {"upgradePanelShown", ui->IsUpgradePanelShown()}};
+    nlohmann::json hud = {{"gold", text(panel.goldText)},           {"progress", text(panel.progressText)},
+                          {"speed", text(panel.speedText)},         {"capacity", text(panel.capacityText)},
+                          {"grabSpeed", text(panel.grabSpeedText)}, {"upgradePanelShown", ui->IsUpgradePanelShown()}};
     for (std::size_t i = 0; i < platform::EnumNames<GameStatType>.size(); ++i) {
         const UpgradeButton* button = ui->upgradePanel.ButtonOf(static_cast<GameStatType>(i));
         if (!button) continue;

@@ -54,13 +54,14 @@ void UIController::CheckData(platform::DataIssues& issues) const {
     need(bool(upgradePanel.upgradeSpeedButton), "upgradePanel/upgradeSpeedButton", "no button given");
     need(bool(upgradePanel.upgradeCapacityButton), "upgradePanel/upgradeCapacityButton", "no button given");
     need(bool(upgradePanel.upgradeGrabSpeedButton), "upgradePanel/upgradeGrabSpeedButton", "no button given");
-    for (GameStatType stat : {GameStatType::BeamRadius, GameStatType::Speed, GameStatType::Capacity,
-                              GameStatType::GrabSpeed}) {
+    for (GameStatType stat :
+         {GameStatType::BeamRadius, GameStatType::Speed, GameStatType::Capacity, GameStatType::GrabSpeed}) {
         const UpgradeButton* button = upgradePanel.ButtonOf(stat);
         if (button && button->linkedStat != stat)
-            issues.Error("upgradePanel",
-                         fmt::format("the {0} button upgrades {1}", platform::EnumNames<GameStatType>[std::size_t(stat)],
-                                     platform::EnumNames<GameStatType>[std::size_t(button->linkedStat)]));
+            issues.Error(
+                "upgradePanel",
+                fmt::format("the {0} button upgrades {1}", platform::EnumNames<GameStatType>[std::size_t(stat)],
+                            platform::EnumNames<GameStatType>[std::size_t(button->linkedStat)]));
     }
     need(bool(levelPanel.self), "levelPanel/self", "the level panel is missing");
     need(bool(levelPanel.capacityProgressBar), "levelPanel/capacityProgressBar", "the cargo bar is missing");
@@ -119,7 +120,8 @@ void UIController::OnLevelInitialized(const EventPayload& /*payload*/) {
     ToggleUpgradePanel(false);
     ToggleTutorialPanel(false);
     const LevelController* levels = LevelController::Instance();
-    if (levelPanel.levelProgressBar && levels) levelPanel.levelProgressBar->UpdateLevelBadges(levels->CurrentLevelIndexRaw());
+    if (levelPanel.levelProgressBar && levels)
+        levelPanel.levelProgressBar->UpdateLevelBadges(levels->CurrentLevelIndexRaw());
 }
 
 void UIController::OnLevelProgressChanged(const EventPayload& payload) {
@@ -182,9 +184,7 @@ platform::Routine UIController::ToggleTutorialHandRoutine(float duration) {
 
 void UIController::ToggleUpgradePanel(bool value) const { Show(upgradePanel.self, value); }
 
-bool UIController::IsUpgradePanelShown() const {
-    return upgradePanel.self && upgradePanel.self->LocalScale().x != 0;
-}
+bool UIController::IsUpgradePanelShown() const { return upgradePanel.self && upgradePanel.self->LocalScale().x != 0; }
 
 void UIController::UpdateGoldText(std::int32_t value) {
     if (levelPanel.goldText) levelPanel.goldText->SetFormattedText("{0}", value);
@@ -195,8 +195,8 @@ void UIController::UpdateProgressText(float percent) {
 }
 
 void UIController::UpdateUpgradeButtonsClickability(std::int32_t currentGoldCount) {
-    for (GameStatType stat : {GameStatType::BeamRadius, GameStatType::Speed, GameStatType::Capacity,
-                              GameStatType::GrabSpeed})
+    for (GameStatType stat :
+         {GameStatType::BeamRadius, GameStatType::Speed, GameStatType::Capacity, GameStatType::GrabSpeed})
         if (UpgradeButton* button = upgradePanel.ButtonOf(stat)) button->UpdateButtonClickability(currentGoldCount);
 }
 

@@ -73,8 +73,8 @@ void CashBlock::FinishCollection() {
     collected.gold += pickupValue;
     D_Framework::PoolController* pools = D_Framework::PoolController::Instance();
     // A pool run dry has logged it; the gold is paid all the same.
-    if (platform::GameObject* element = pools ? pools->GetPooledElement(D_Framework::PooledObjectType::MoneyPopup)
-                                              : nullptr) {
+    if (platform::GameObject* element =
+            pools ? pools->GetPooledElement(D_Framework::PooledObjectType::MoneyPopup) : nullptr) {
         if (auto* popup = element->GetComponent<MoneyPopup>()) {
             popup->SetPosition(GetTransform().Position());
             popup->ResetPopupState();

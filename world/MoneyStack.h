@@ -29,16 +29,16 @@ class CashBlock;
 class MoneyStack final : public platform::Component {
 public:
     // Settings.
-    std::int32_t xLines = 3;                            // blocks per row along x
-    std::int32_t zLines = 3;                            // rows per layer along z
-    float transitionDuration = 1;                       // seconds of each leg of a block's slide
-    platform::Ref<platform::Transform> origin;          // where a new block starts
-    platform::Ref<platform::Transform> conveyorEdge;    // optional: the slide passes the conveyor's end
-    platform::Vec3 moneyBlockScale{1};                  // local scale of every block
-    platform::Vec3 moneyBlockRotation{0};               // local Euler angles of every block
-    platform::Vec3 itemDimensionCorrection{0};          // added to a block's size: the grid's gap
-    float itemsPerSellMultiplier = 1;                   // blocks per object sold
-    float itemGenerationDelay = 0.15f;                  // seconds between two blocks of a sale
+    std::int32_t xLines = 3;                          // blocks per row along x
+    std::int32_t zLines = 3;                          // rows per layer along z
+    float transitionDuration = 1;                     // seconds of each leg of a block's slide
+    platform::Ref<platform::Transform> origin;        // where a new block starts
+    platform::Ref<platform::Transform> conveyorEdge;  // optional: the slide passes the conveyor's end
+    platform::Vec3 moneyBlockScale{1};                // local scale of every block
+    platform::Vec3 moneyBlockRotation{0};             // local Euler angles of every block
+    platform::Vec3 itemDimensionCorrection{0};        // added to a block's size: the grid's gap
+    float itemsPerSellMultiplier = 1;                 // blocks per object sold
+    float itemGenerationDelay = 0.15f;                // seconds between two blocks of a sale
 
     template <class V>
     static void Fields(V& v, MoneyStack& c) {

@@ -14,7 +14,8 @@ namespace {
 
 // A well-mixed number in 0..1 for particle i of play p: the scatter of a play is fixed.
 float Scatter(std::int64_t play, std::int32_t i, std::uint64_t salt) {
-    std::uint64_t x = static_cast<std::uint64_t>(play) * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(i) * 0xBF58476D1CE4E5B9ull + salt;
+    std::uint64_t x = static_cast<std::uint64_t>(play) * 0x9E3779B97F4A7C15ull +
+                      static_cast<std::uint64_t>(i) * 0xBF58476D1CE4E5B9ull + salt;
     x ^= x >> 30;
     x *= 0xBF58476D1CE4E5B9ull;
     x ^= x >> 27;

@@ -28,12 +28,12 @@ public:
 
     static constexpr std::int32_t MAX_COUNT = 256;
 
-    std::string effect;          // the name designers know it by
-    std::int32_t count = 16;     // particles a play
-    float duration = 0.6f;       // seconds a particle lives
-    float speed = 600;           // canvas units a second, the fastest particles
-    float gravity = -1200;       // canvas units a second squared along y
-    float size = 28;             // canvas units, at the start
+    std::string effect;           // the name designers know it by
+    std::int32_t count = 16;      // particles a play
+    float duration = 0.6f;        // seconds a particle lives
+    float speed = 600;            // canvas units a second, the fastest particles
+    float gravity = -1200;        // canvas units a second squared along y
+    float size = 28;              // canvas units, at the start
     std::string sprite = "Star";  // one of the procedural sprites (RenderAssets.h)
     ColorRGBA color{1, 0.86f, 0.25f, 1};
 

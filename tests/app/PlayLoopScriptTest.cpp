@@ -19,9 +19,8 @@ json Play(const char* script, int frames) {
     const TestFolder folder;
     const std::filesystem::path report = folder / "report.json";
     const GameRun run = RunGame({"--headless", "--level", "2", "--frames", std::to_string(frames), "--data",
-                                 HERDLIFT_SOURCE_DIR "/data", "--prefs", (folder / "prefs.sqlite3").string(),
-                                 "--input", std::string(HERDLIFT_SOURCE_DIR "/docs/") + script, "--report",
-                                 report.string()});
+                                 HERDLIFT_SOURCE_DIR "/data", "--prefs", (folder / "prefs.sqlite3").string(), "--input",
+                                 std::string(HERDLIFT_SOURCE_DIR "/docs/") + script, "--report", report.string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(report);
     return json::parse(in);
@@ -64,4 +63,3 @@ TEST(PlayLoopScriptTest, CollectsTheCashOfTheSaleAndBuysTheCheapestUpgrade) {
 }
 
 }  // namespace
-

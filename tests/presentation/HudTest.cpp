@@ -85,7 +85,8 @@ protected:
         parts.upgradeLevelText = &MakeText(object, "Level");
         parts.upgradePriceText = &MakeText(object, "Price");
         parts.dimmer = &Element(object, "Dimmer").GetGameObject();
-        parts.pressPsEffect = &scene().CreateObject("Burst", &object.GetTransform()).AddComponent<platform::ParticleEffect>();
+        parts.pressPsEffect =
+            &scene().CreateObject("Burst", &object.GetTransform()).AddComponent<platform::ParticleEffect>();
         object.SetActive(true);
         return button;
     }
@@ -96,7 +97,8 @@ protected:
         button.GetComponent<platform::Button>()->OnClick.Invoke();
     }
     static void Progress(int current, int target) {
-        EventController::TriggerEvent(ObservedEventType::LevelProgressChanged, LevelProgressChangedData{current, target});
+        EventController::TriggerEvent(ObservedEventType::LevelProgressChanged,
+                                      LevelProgressChangedData{current, target});
     }
 
     game::GameStatsController* stats = nullptr;
@@ -115,15 +117,13 @@ TEST_F(HudTest, AnUpgradeButtonShowsItsLevelAndPriceAndBuysWhenTheGoldCoversIt) 
         bool burst;
     };
     const Case cases[] = {
-        {"a stat at its top level shows MAX and is never clickable", {{1, -1}}, 100000, true, "LVL 1", "MAX", false,
-         100000, false},
-        {"gold equal to the price makes it clickable", {{1, 10}, {2, -1}}, 10, false, "LVL 1", "10", true, 10, false},
-        {"one gold less greys it out", {{1, 10}, {2, -1}}, 9, false, "LVL 1", "10", false, 9, false},
-        {"a press the gold does not cover is refused: no effect, no change", {{1, 10}, {2, -1}}, 9, true, "LVL 1", "10",
-         false, 9, false},
-        {"a price of 12.5 shows as such and costs 12", {{1, 12.5f}, {2, 30}, {3, -1}}, 12, true, "LVL 2", "30", false, 0,
-         true},
-        {"a purchase that reaches the top shows MAX", {{1, 10}, {2, -1}}, 15, true, "LVL 2", "MAX", false, 5, true},
+        // name, Speed table, gold, pressed, level and price shown, clickable, gold after, burst
+        {"top level: MAX, never clickable", {{1, -1}}, 100000, true, "LVL 1", "MAX", false, 100000, false},
+        {"gold equal to the price: clickable", {{1, 10}, {2, -1}}, 10, false, "LVL 1", "10", true, 10, false},
+        {"one gold less: greyed out", {{1, 10}, {2, -1}}, 9, false, "LVL 1", "10", false, 9, false},
+        {"a press the gold does not cover: refused", {{1, 10}, {2, -1}}, 9, true, "LVL 1", "10", false, 9, false},
+        {"12.5 shows as such and costs 12", {{1, 12.5f}, {2, 30}, {3, -1}}, 12, true, "LVL 2", "30", false, 0, true},
+        {"a purchase up to the top level", {{1, 10}, {2, -1}}, 15, true, "LVL 2", "MAX", false, 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +139,8 @@ TEST_F(HudTest, AnUpgradeButtonShowsItsLevelAndPriceAndBuysWhenTheGoldCoversIt) 
         const float alpha = c.clickable ? 1.0f : 0.85f;
         EXPECT_EQ(button.visualElements.selfImage->Color(), (platform::ColorRGBA{1, 1, 1, alpha}));
         EXPECT_EQ(button.visualElements.upgradePriceText->Color().a, alpha);
-        EXPECT_EQ(button.visualElements.iconImage->Color(), (platform::ColorRGBA{1, 0.5f, 0, 1})) << "the icon keeps its colour";
+        EXPECT_EQ(button.visualElements.iconImage->Color(), (platform::ColorRGBA{1, 0.5f, 0, 1}))
+            << "the icon keeps its colour";
         EXPECT_EQ(button.visualElements.dimmer->ActiveSelf(), !c.clickable);
         EXPECT_EQ(stats->statsState.goldCount, c.goldAfter);
         EXPECT_EQ(button.visualElements.pressPsEffect->PlayCount(), c.burst ? 1 : 0);
@@ -161,7 +162,7 @@ TEST_F(HudTest, TheTextsShowTheStatsTheGoldAndTheProgressInTheirPlainForms) {
         const char* text;
     };
     const Case cases[] = {
-        {3, 4, "Progress: 75%"}, {0, 4, "Progress: 0%"},         {2, 8, "Progress: 25%"},
+        {3, 4, "Progress: 75%"},        {0, 4, "Progress: 0%"},   {2, 8, "Progress: 25%"},
         {3, 5, "Progress: 60%"},  // not the 60.000004 of 100 x (3 / 5)
         {1, 3, "Progress: 33.333332%"}, {5, 5, "Progress: 100%"}, {0, 0, "Progress: 100%"},
     };
@@ -240,4 +241,3 @@ TEST_F(HudTest, TheWinPanelWaitsHiddenAndItsButtonMovesTheGameOnALevel) {
 }
 
 }  // namespace
-

@@ -5,9 +5,9 @@
 #include "platform/tween/Ease.h"
 #include "platform/ui/TextLabel.h"
 #include "presentation/CapacityProgressBar.h"
-#include "presentation/UIController.h"
 #include "presentation/FullPopup.h"
 #include "presentation/LevelProgressBar.h"
+#include "presentation/UIController.h"
 #include "presentation/WorldUIObjectBase.h"
 
 #include <ostream>

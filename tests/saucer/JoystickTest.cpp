@@ -374,4 +374,3 @@ TEST_F(JoystickTest, APressOnAButtonOverTheStickClicksItWithoutWakingTheStick) {
 }
 
 }  // namespace
-

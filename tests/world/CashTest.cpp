@@ -175,7 +175,7 @@ TEST_F(CashTest, ACollectedBlockWorthNothingPaysNothingAndSaysSo) {
 TEST_F(CashTest, TheGridFillsRowsThenLayersFromPlaceOne) {
     const Vec3 size{0.6f, 0.25f, 0.35f};
     const float w = size.x, h = size.y, d = size.z;
-    const Vec3 expected[] = {{w, 0, 0},     {2 * w, 0, 0}, {0, 0, d},     {w, 0, d},  {2 * w, 0, d},
+    const Vec3 expected[] = {{w, 0, 0},     {2 * w, 0, 0}, {0, 0, d},         {w, 0, d}, {2 * w, 0, d},
                              {0, 0, 2 * d}, {w, 0, 2 * d}, {2 * w, 0, 2 * d}, {0, h, 0}};
     for (int slot = 1; slot <= 9; ++slot) EXPECT_EQ(stack->GridOffset(slot, size), expected[slot - 1]) << slot;
 
@@ -333,4 +333,3 @@ TEST_F(CashBetweenLevelsTest, OnlyTheCurrentLevelsStackAnswersASale) {
 }
 
 }  // namespace
-
