@@ -6,6 +6,7 @@
 #include "AllocationReport.h"
 #include "support/AllocationCounter.h"
 
+#include "game/CollisionLayersFile.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/GameObject.h"
@@ -40,6 +41,7 @@ void BM_FrameOfAnimatedAnimals(benchmark::State& state) {
         return;
     }
     platform::Engine engine;
+    game::UseCollisionLayers(*library, engine.Physics());
     std::vector<platform::Animator*> animators;
     for (int i = 0; i < ANIMALS; ++i) {
         const std::string file = std::string("templates/animals/") + KINDS[i % KINDS.size()] + ".json";

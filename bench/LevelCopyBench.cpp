@@ -4,6 +4,7 @@
 #include "AllocationReport.h"
 #include "support/AllocationCounter.h"
 
+#include "game/CollisionLayersFile.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"
@@ -27,6 +28,7 @@ void BM_CopyLevelTemplate(benchmark::State& state) {
     }
     platform::Engine engine;
     platform::Scene& scene = engine.GetScene();
+    game::UseCollisionLayers(*library, engine.Physics());
     library->Get<platform::SceneTemplate>("main.json")->LoadInto(scene);
     const auto level = library->Get<platform::SceneTemplate>("levels/farm_1.json");
 

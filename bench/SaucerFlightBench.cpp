@@ -5,6 +5,7 @@
 #include "AllocationReport.h"
 #include "support/AllocationCounter.h"
 
+#include "game/CollisionLayersFile.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -36,6 +37,7 @@ void BM_FrameOfTheFlyingSaucer(benchmark::State& state) {
         return;
     }
     platform::Engine engine;
+    game::UseCollisionLayers(*library, engine.Physics());
     library->Get<platform::SceneTemplate>("main.json")->LoadInto(engine.GetScene());
     platform::Input& input = engine.GetInput();
     input.QueuePress(PAD_CENTRE);
