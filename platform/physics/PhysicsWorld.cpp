@@ -486,13 +486,11 @@ struct PhysicsWorld::Impl {
         ColliderRecord& record = colliders[slot];
         const Collider& collider = *record.component;
         const Transform& transform = *record.transform;
-        const Vec3 position = transform.Position();
-        const Quat rotation = transform.Rotation();
         const ScaledShape shape = ScaledShapeOf(collider, transform.LossyScale());
 
         if (record.placed && (collider.isTrigger != record.trigger || collider.layer != record.layerName)) Unplace(slot);
         if (!record.placed) {
-            Place(slot, position, rotation, shape);
+            Place(slot, transform.Position(), transform.Rotation(), shape);
             return;
         }
         if (record.member) {
@@ -505,6 +503,8 @@ struct PhysicsWorld::Impl {
             return;  // the body takes up the pose
         }
 
+        const Vec3 position = transform.Position();
+        const Quat rotation = transform.Rotation();
         bool moved = position != record.position || rotation != record.rotation;
         if (shape != record.shape) {
             // The pairs' collision algorithms still point at the old shape until they are
