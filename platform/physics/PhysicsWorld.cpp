@@ -117,7 +117,7 @@ struct PhysicsWorld::Impl {
         }
 
         // Bullet would leave out pairs of two sleeping objects; here what sleeps is only left out
-        // of Bullet's own walks (see Place), and NearCallback decides what needs a look.
+        // of Bullet's own walks (see Enter), and NearCallback decides what needs a look.
         bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
             return a->checkCollideWith(b) && b->checkCollideWith(a);
         }
@@ -319,7 +319,7 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(ToBullet(gravity));
-        world.setForceUpdateAllAabbs(false);  // see Place: what sleeps, this world updates itself
+        world.setForceUpdateAllAabbs(false);  // see Enter: what sleeps, this world updates itself
     }
 
     ~Impl() {
