@@ -12,6 +12,7 @@
 #include "support/AllocationCounter.h"
 
 #include "core/D_Rotator.h"
+#include "game/CollisionLayersFile.h"
 #include "game/GameStatsController.h"
 #include "game/Level.h"
 #include "game/LevelController.h"
@@ -98,7 +99,9 @@ game::GrabbableObject& AddFlyingAnimal(platform::Scene& scene, platform::Transfo
     platform::GameObject& object = scene.CreateObject("Animal", &level);
     object.SetActive(false);
     object.GetTransform().SetPosition(position);
-    object.AddComponent<platform::BoxCollider>().size = {0.5f, 1, 0.5f};
+    auto& box = object.AddComponent<platform::BoxCollider>();
+    box.size = {0.5f, 1, 0.5f};
+    box.layer = "Grabbable";  // as the shipped animals
     scene.CreateObject("Rotator", &object.GetTransform()).AddComponent<D_Framework::D_Rotator>();
     auto& animal = object.AddComponent<game::GrabbableObject>();
     animal.grabProgressStepCalculator = Constant(game::GrabbableObject::INITIAL_GRAB_PROGRESS_STEP);
@@ -117,6 +120,7 @@ void BM_FrameOfTheBeamOverAHerd(benchmark::State& state) {
     preferences->SetInt(game::GameStatsController::CAPACITY_PREFS_KEY, 5);
     platform::Engine engine{std::move(preferences)};
     platform::Scene& scene = engine.GetScene();
+    game::UseCollisionLayers(*library, engine.Physics());
     library->Get<platform::SceneTemplate>("main.json")->LoadInto(scene);
     engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
     // The most tweens at once may come late in a run, when the bars' toggles happen to meet: their
