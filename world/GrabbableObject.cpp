@@ -3,13 +3,12 @@
 #include "core/Yield_Utilities.h"
 #include "core/pools/PoolController.h"
 #include "game/GameStatsController.h"
+#include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/tween/TweenManager.h"
 #include "saucer/SaucerRay.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <variant>
