@@ -3,15 +3,13 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 
-
 namespace game {
 
 void AnimalNavmeshMovementController::CheckData(platform::DataIssues& issues) const {
     AnimalMovementControllerBase::CheckData(issues);
     if (!(agentMovementSpeed >= 0)) issues.Error("agentMovementSpeed", "must be 0 or more");
     if (!(agentTurnSpeed >= 0)) issues.Error("agentTurnSpeed", "must be 0 or more");
-    if (!GetComponent<platform::NavMeshAgent>())
-        issues.Error("", "the animal has no NavMeshAgent to walk with");
+    if (!GetComponent<platform::NavMeshAgent>()) issues.Error("", "the animal has no NavMeshAgent to walk with");
 }
 
 void AnimalNavmeshMovementController::Awake() {
@@ -56,7 +54,8 @@ platform::Routine AnimalNavmeshMovementController::MoveRoutine() {
         const float distance = rng.RollRandomFloatInRange(-roamRange, roamRange);
         const platform::Vec3 position = GetTransform().Position();
         if (agent)
-            agent->SetDestination({position.x + direction.x * distance, position.y, position.z + direction.z * distance});
+            agent->SetDestination(
+                {position.x + direction.x * distance, position.y, position.z + direction.z * distance});
         // A wait of its own, not a shared one: every pause has a length of its own, and a shared
         // wait per length would keep one more entry for every pause ever made.
         co_await platform::WaitForSeconds{rng.RollRandomFloatInRange(PAUSE_MINIMUM, PAUSE_MAXIMUM)};

@@ -48,13 +48,14 @@ platform::Routine AnimalSimpleMovementController::MoveRoutine() {
         const float duration = rng.RollRandomFloatInRange(MOVE_MINIMUM, MOVE_MAXIMUM);
         platform::Transform& transform = GetTransform();
         const platform::Vec3 position = transform.Position();
-        const platform::Vec3 target{position.x + direction.x * distance, position.y, position.z + direction.z * distance};
+        const platform::Vec3 target{position.x + direction.x * distance, position.y,
+                                    position.z + direction.z * distance};
         transform.LookAt(target);
         SetAnimatorMovementTrigger(true);
         // Killed also right after it completes, and by a Wall: the animal stands where it is.
-        moveTween = tweens.DoMove(transform, target, duration)
-                        .SetEase(platform::Ease::Linear)
-                        .OnKill([this] { SetAnimatorMovementTrigger(false); });
+        moveTween = tweens.DoMove(transform, target, duration).SetEase(platform::Ease::Linear).OnKill([this] {
+            SetAnimatorMovementTrigger(false);
+        });
         // A wait of its own: every walk has a length of its own (see the navigation-mesh kind).
         co_await platform::WaitForSeconds{duration};
         SetAnimatorMovementTrigger(false);

@@ -15,7 +15,8 @@ void GrabbableShakeController::CheckData(platform::DataIssues& issues) const {
 void GrabbableShakeController::Awake() {
     if (target) {
         const platform::Vec3 euler = target->LocalEulerAngles();
-        for (int axis = 0; axis < 3; ++axis) initialRotation[axis] = euler[axis] - 360.0f * std::floor(euler[axis] / 360.0f);
+        for (int axis = 0; axis < 3; ++axis)
+            initialRotation[axis] = euler[axis] - 360.0f * std::floor(euler[axis] / 360.0f);
     }
     grabbable = GetComponent<GrabbableObject>();
     if (!grabbable) return;

@@ -20,8 +20,8 @@ namespace game {
 
 class GrabbableShakeController final : public platform::Component {
 public:
-    platform::Ref<platform::Transform> target;  // the node that is shaken (the animal's model); setting
-    float shakeStrength = 0;                    // degrees per axis at multiplier 1; setting
+    platform::Ref<platform::Transform> target;    // the node that is shaken (the animal's model); setting
+    float shakeStrength = 0;                      // degrees per axis at multiplier 1; setting
     platform::AnimationCurve shakeStrengthCurve;  // grab progress 0..1 -> multiplier; setting
 
     template <class V>

@@ -12,10 +12,12 @@ namespace {
 // The widest agent the crowd is made for: it sizes the neighbour grid and how far around an
 // agent others and the mesh's edges are looked at.
 constexpr float MAXIMUM_AGENT_RADIUS = 1.5f;
-// Steering: follow the path's corners smoothly, avoid and push apart from the others, and keep
-// the path short as the agent goes.
-constexpr unsigned char UPDATE_FLAGS = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
-                                       DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+// Steering: follow the path's corners smoothly, push apart from the others (the crowd also
+// resolves overlaps every update), and keep the path short as the agent goes. Velocity sampling
+// against the others and the mesh's edges is left out: it keeps agents a radius off edges the mesh
+// is already shrunk by, so they never reach a destination at the edge, and it costs the most.
+constexpr unsigned char UPDATE_FLAGS =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 constexpr float SEPARATION_WEIGHT = 2.0f;
 // Others this many radii away are looked at; the path is optimised this many radii ahead.
 constexpr float COLLISION_QUERY_RADII = 12.0f;
@@ -47,12 +49,6 @@ struct NavCrowd::Detail {
         if (!crowd || !crowd->init(capacity, MAXIMUM_AGENT_RADIUS, mesh.Internals().mesh)) return false;
         // Only the mesh's walkable polygons, as the mesh's own queries.
         *crowd->getEditableFilter(0) = mesh.Internals().filter;
-        // Avoidance of middling quality: cheap enough for thousands of animals.
-        dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
-        avoidance.adaptiveDivs = 5;
-        avoidance.adaptiveRings = 2;
-        avoidance.adaptiveDepth = 1;
-        crowd->setObstacleAvoidanceParams(0, &avoidance);
         return true;
     }
 };

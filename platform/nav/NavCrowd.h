@@ -16,7 +16,7 @@ namespace platform {
 class NavMesh;
 
 struct NavAgentParams {
-    float radius = 0.5f;        // kept from other agents
+    float radius = 0.5f;  // kept from other agents
     float height = 1.0f;
     float speed = 3.5f;         // the fastest it walks, in units a second
     float acceleration = 8.0f;  // units a second squared

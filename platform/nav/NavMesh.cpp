@@ -182,8 +182,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-        error = fmt::format("Detour could not take the mesh ({} polygons, {} corners)", polygons->npolys,
-                            polygons->nverts);
+        error =
+            fmt::format("Detour could not take the mesh ({} polygons, {} corners)", polygons->npolys, polygons->nverts);
         return nullptr;
     }
 

@@ -23,7 +23,7 @@ struct NavMeshBuildSettings {
     float agentMaxClimb = 0.2f;   // the highest step it walks up
     float agentMaxSlope = 45.0f;  // degrees
     float cellSize = 0.1f;        // of the voxels across; the mesh follows obstacles to about this
-    float cellHeight = 0.05f;     // of the voxels upward
+    float cellHeight = 0.02f;     // of the voxels upward; agents may stand up to this above the ground
 };
 
 // Triangles in world space; each one walkable ground (where it faces up) or part of an obstacle.

@@ -67,7 +67,7 @@ private:
 
     Ref<NavMeshSurface> surface_;  // while placed
     std::int32_t crowdIndex_ = -1;
-    std::size_t worldIndex_ = 0;   // in the navigation world's list, while enabled
+    std::size_t worldIndex_ = 0;  // in the navigation world's list, while enabled
     bool hasDestination_ = false;
     Vec3 destination_{0};
 };

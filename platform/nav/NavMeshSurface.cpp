@@ -18,11 +18,12 @@
 namespace platform {
 namespace {
 
-// The sources below `transform` that are active and enabled, in hierarchy order.
+// The enabled sources of `transform` and below, in hierarchy order, on objects active themselves:
+// the surface builds as its own object becomes active, when those below may not have followed yet.
 void CollectSources(const Transform& transform, NavMeshGeometry& geometry, std::vector<NavFootprint>& walkable,
                     std::vector<NavFootprint>& obstacles) {
     const GameObject& object = transform.GetGameObject();
-    if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
+    if (!object.ActiveSelf() || object.IsDestroyPending()) return;
     for (const auto& component : object.Components()) {
         const auto* source = dynamic_cast<const NavMeshSource*>(component.get());
         if (!source || !source->Enabled()) continue;

@@ -49,7 +49,7 @@ protected:
 private:
     void Build();
 
-    std::vector<NavFootprint> walkable_;   // of the sources, as they stood at the build
+    std::vector<NavFootprint> walkable_;  // of the sources, as they stood at the build
     std::vector<NavFootprint> obstacles_;
     std::unique_ptr<NavMesh> mesh_;
     std::unique_ptr<NavCrowd> crowd_;
