@@ -79,6 +79,7 @@ void DeveloperPanel::DrawNavigation() {
         for (const Ref<NavMeshSurface>& surface : navigation.Surfaces()) {
             if (!surface->Mesh()) continue;
             surface->Mesh()->Outline(lines_);
+            for (Vec3& point : lines_) point = surface->ToWorld(point);
             for (std::size_t i = 0; i + 1 < lines_.size(); i += 2)
                 line(lines_[i], lines_[i + 1], MESH_COLOR, MESH_LINE_WIDTH);
         }

@@ -73,6 +73,20 @@ void NavMeshGeometry::AddBox(const Vec3 (&corners)[8], bool isWalkable) {
     }
 }
 
+std::string NavMesh::ContentKey(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+    std::string key;
+    const auto append = [&key](const void* data, std::size_t size) {
+        key.append(static_cast<const char*>(data), size);
+    };
+    const float fields[] = {settings.agentRadius,   settings.agentHeight, settings.agentMaxClimb,
+                            settings.agentMaxSlope, settings.cellSize,    settings.cellHeight};
+    append(fields, sizeof fields);
+    append(geometry.vertices.data(), geometry.vertices.size() * sizeof(Vec3));
+    append(geometry.triangles.data(), geometry.triangles.size() * sizeof(std::int32_t));
+    for (const bool walkable : geometry.walkable) key.push_back(walkable ? 'w' : 'o');
+    return key;
+}
+
 NavMesh::NavMesh(NavMeshBuildSettings settings, std::unique_ptr<Detour> detour)
     : settings_(settings), detour_(std::move(detour)) {}
 

@@ -1,6 +1,7 @@
 // NavMesh: a navigation mesh built with Recast from triangles of walkable ground and of
 // obstacles, and the queries the game asks of it (the nearest point on it, a path across it, its
-// outline for the developer panel). Detour keeps the mesh; its types stay behind this header.
+// outline for the developer panel), all in the space its triangles were given in (its surface's
+// own). Detour keeps the mesh; its types stay behind this header.
 //
 // Building voxelises the triangles, keeps what an agent of the settings' size can stand on, stays
 // the agent's radius clear of obstacles and of drops, and turns the rest into convex polygons.
@@ -45,6 +46,9 @@ public:
     // Null with the reason in `error` when nothing walkable is left or Recast refuses.
     static std::unique_ptr<NavMesh> Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
                                           std::string& error);
+    // The same for the same geometry and settings, and different otherwise: meshes built from
+    // equal keys are equal.
+    static std::string ContentKey(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;

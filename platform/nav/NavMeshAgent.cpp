@@ -46,11 +46,11 @@ bool NavMeshAgent::Place() {
     NavMeshSurface* surface = SurfaceAbove(GetTransform());
     NavCrowd* crowd = surface ? surface->Crowd() : nullptr;
     if (!crowd) return false;
-    crowdIndex_ = crowd->Add(GetTransform().Position(), params);
+    crowdIndex_ = crowd->Add(surface->ToSurface(GetTransform().Position()), params);
     if (crowdIndex_ < 0) return false;
     surface_ = surface;
-    // A destination given before it stood on the mesh counts now.
-    if (hasDestination_) hasDestination_ = crowd->SetTarget(crowdIndex_, destination_, destination_);
+    // A destination it had before it left the mesh counts again.
+    if (hasDestination_) hasDestination_ = Head(destination_);
     return true;
 }
 
@@ -66,11 +66,15 @@ void NavMeshAgent::SetSpeed(float speed) {
 }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
-    if (!IsOnNavMesh() || !surface_) return false;
-    Vec3 onMesh{0};
-    if (!surface_->Crowd()->SetTarget(crowdIndex_, target, onMesh)) return false;
+    if (!IsOnNavMesh() || !surface_ || !Head(target)) return false;
     hasDestination_ = true;
-    destination_ = onMesh;
+    return true;
+}
+
+bool NavMeshAgent::Head(Vec3 target) {
+    Vec3 onMesh{0};
+    if (!surface_->Crowd()->SetTarget(crowdIndex_, surface_->ToSurface(target), onMesh)) return false;
+    destination_ = surface_->ToWorld(onMesh);
     return true;
 }
 
@@ -81,19 +85,21 @@ Vec3 NavMeshAgent::Destination() const {
 }
 
 Vec3 NavMeshAgent::Velocity() const {
-    return IsOnNavMesh() && surface_ ? surface_->Crowd()->Velocity(crowdIndex_) : Vec3{0};
+    return IsOnNavMesh() && surface_ ? surface_->DirectionToWorld(surface_->Crowd()->Velocity(crowdIndex_)) : Vec3{0};
 }
 
 void NavMeshAgent::NextCorners(std::vector<Vec3>& corners) const {
     corners.clear();
-    if (IsOnNavMesh() && surface_) surface_->Crowd()->NextCorners(crowdIndex_, corners);
+    if (!IsOnNavMesh() || !surface_) return;
+    surface_->Crowd()->NextCorners(crowdIndex_, corners);
+    for (Vec3& corner : corners) corner = surface_->ToWorld(corner);
 }
 
 void NavMeshAgent::Follow(float deltaTime) {
     const NavCrowd& crowd = *surface_->Crowd();
     Transform& transform = GetTransform();
-    transform.SetPosition(crowd.Position(crowdIndex_));
-    const Vec3 velocity = crowd.Velocity(crowdIndex_);
+    transform.SetPosition(surface_->ToWorld(crowd.Position(crowdIndex_)));
+    const Vec3 velocity = surface_->DirectionToWorld(crowd.Velocity(crowdIndex_));
     if (velocity.x * velocity.x + velocity.z * velocity.z < TURN_MINIMUM_SPEED * TURN_MINIMUM_SPEED) return;
     // Yaw toward the velocity, by the shorter way round, no farther than the turning speed allows.
     const Vec3 forward = transform.Forward();

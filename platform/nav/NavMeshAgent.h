@@ -62,6 +62,8 @@ private:
     // Joins the crowd of the surface above, at the mesh point nearest to where it stands.
     bool Place();
     void Leave();
+    // Sends it to the mesh point nearest to the world point, which becomes destination_.
+    bool Head(Vec3 target);
     // After the crowd moved: to the transform, turning at most angularSpeed x deltaTime.
     void Follow(float deltaTime);
 
@@ -69,7 +71,7 @@ private:
     std::int32_t crowdIndex_ = -1;
     std::size_t worldIndex_ = 0;  // in the navigation world's list, while enabled
     bool hasDestination_ = false;
-    Vec3 destination_{0};
+    Vec3 destination_{0};  // in the world
 };
 
 }  // namespace platform

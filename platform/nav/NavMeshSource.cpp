@@ -25,14 +25,22 @@ void NavMeshSource::LocalBox(Vec3& boxCenter, Vec3& halfSize) const {
     halfSize = (collider ? collider->size : size) * 0.5f;
 }
 
-void NavMeshSource::WorldCorners(Vec3 (&corners)[8]) const {
+void NavMeshSource::Corners(const Mat4& toSpace, Vec3 (&corners)[8]) const {
     Vec3 boxCenter, halfSize;
     LocalBox(boxCenter, halfSize);
-    const Mat4 toWorld = GetTransform().LocalToWorldMatrix();
     for (int i = 0; i < 8; ++i) {
         const Vec3 sign{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f};
-        corners[i] = Vec3{toWorld * Vec4{boxCenter + sign * halfSize, 1}};
+        corners[i] = Vec3{toSpace * Vec4{boxCenter + sign * halfSize, 1}};
     }
+}
+
+void NavMeshSource::WorldCorners(Vec3 (&corners)[8]) const { Corners(GetTransform().LocalToWorldMatrix(), corners); }
+
+void NavMeshSource::CornersIn(const Transform& ancestor, Vec3 (&corners)[8]) const {
+    Mat4 toAncestor{1};
+    for (const Transform* node = &GetTransform(); node && node != &ancestor; node = node->Parent())
+        toAncestor = node->LocalMatrix() * toAncestor;
+    Corners(toAncestor, corners);
 }
 
 NavFootprint NavMeshSource::Footprint() const {

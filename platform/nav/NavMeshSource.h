@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 
 namespace platform {
 
@@ -41,6 +42,9 @@ public:
     // The box's corners in world space, as the object stands now: bit 0 of the index picks +x,
     // bit 1 +y, bit 2 +z of the box's own space (NavMeshGeometry::AddBox takes them so).
     void WorldCorners(Vec3 (&corners)[8]) const;
+    // The same in the space of an ancestor of its object, taken from the objects between the two
+    // alone: the same for every copy of a hierarchy, wherever the copy stands.
+    void CornersIn(const Transform& ancestor, Vec3 (&corners)[8]) const;
     NavFootprint Footprint() const;
 
 protected:
@@ -49,6 +53,7 @@ protected:
 private:
     // The box in the object's own space.
     void LocalBox(Vec3& boxCenter, Vec3& halfSize) const;
+    void Corners(const Mat4& toSpace, Vec3 (&corners)[8]) const;
 };
 
 }  // namespace platform

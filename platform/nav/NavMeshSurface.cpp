@@ -14,14 +14,15 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <string>
 
 namespace platform {
 namespace {
 
 // The enabled sources of `transform` and below, in hierarchy order, on objects active themselves:
 // the surface builds as its own object becomes active, when those below may not have followed yet.
-void CollectSources(const Transform& transform, NavMeshGeometry& geometry, std::vector<NavFootprint>& walkable,
-                    std::vector<NavFootprint>& obstacles) {
+void CollectSources(const Transform& surface, const Transform& transform, NavMeshGeometry& geometry,
+                    std::vector<NavFootprint>& walkable, std::vector<NavFootprint>& obstacles) {
     const GameObject& object = transform.GetGameObject();
     if (!object.ActiveSelf() || object.IsDestroyPending()) return;
     for (const auto& component : object.Components()) {
@@ -29,12 +30,12 @@ void CollectSources(const Transform& transform, NavMeshGeometry& geometry, std::
         if (!source || !source->Enabled()) continue;
         const bool isWalkable = dynamic_cast<const NavMeshWalkable*>(source) != nullptr;
         Vec3 corners[8];
-        source->WorldCorners(corners);
+        source->CornersIn(surface, corners);
         geometry.AddBox(corners, isWalkable);
         (isWalkable ? walkable : obstacles).push_back(source->Footprint());
     }
     for (std::size_t i = 0; i < transform.ChildCount(); ++i)
-        CollectSources(*transform.GetChild(i), geometry, walkable, obstacles);
+        CollectSources(surface, *transform.GetChild(i), geometry, walkable, obstacles);
 }
 
 }  // namespace
@@ -61,15 +62,25 @@ void NavMeshSurface::OnDestroy() { GetScene().Service<NavigationWorld>().Remove(
 
 void NavMeshSurface::Build() {
     const auto start = std::chrono::steady_clock::now();
+    toWorld_ = GetTransform().LocalToWorldMatrix();
+    toSurface_ = glm::inverse(toWorld_);
     NavMeshGeometry geometry;
     walkable_.clear();
     obstacles_.clear();
-    CollectSources(GetTransform(), geometry, walkable_, obstacles_);
+    CollectSources(GetTransform(), GetTransform(), geometry, walkable_, obstacles_);
     std::string error;
-    if (walkable_.empty())
+    if (walkable_.empty()) {
         error = "there is no NavMeshWalkable ground below it";
-    else
-        mesh_ = NavMesh::Build(geometry, settings, error);
+    } else {
+        NavigationWorld& world = GetScene().Service<NavigationWorld>();
+        const std::string key = NavMesh::ContentKey(geometry, settings);
+        mesh_ = world.FindMesh(key);
+        meshWasShared_ = mesh_ != nullptr;
+        if (!mesh_) {
+            mesh_ = NavMesh::Build(geometry, settings, error);
+            if (mesh_) world.KeepMesh(key, mesh_);
+        }
+    }
     if (mesh_)
         crowd_ = std::make_unique<NavCrowd>(*mesh_);
     else

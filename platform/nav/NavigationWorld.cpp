@@ -38,6 +38,11 @@ void NavigationWorld::Remove(NavMeshAgent& agent) {
     agents_.pop_back();
 }
 
+std::shared_ptr<const NavMesh> NavigationWorld::FindMesh(const std::string& key) const {
+    const auto found = meshes_.find(key);
+    return found == meshes_.end() ? nullptr : found->second;
+}
+
 void NavigationWorld::Add(NavMeshSurface& surface) { surfaces_.emplace_back(&surface); }
 
 void NavigationWorld::Remove(NavMeshSurface& surface) {

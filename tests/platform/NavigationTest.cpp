@@ -101,6 +101,32 @@ TEST_F(NavigationTest, AgentsNeverLeaveTheMeshOverALongRun) {
     EXPECT_EQ(engine->Navigation().AgentCount(), agents.size());
 }
 
+// A second pen like the first, one level step along z, takes the first one's mesh, and its agents
+// walk in their own pen.
+TEST_F(NavigationTest, ALevelLikeAnEarlierOneSharesItsMesh) {
+    const Pen first{scene(), {.gapStart = 4}};
+    const Pen second{scene(), {.gapStart = 4, .origin = {0, 0, 20}}};
+    EXPECT_FALSE(first.Surface().MeshWasShared());
+    EXPECT_TRUE(second.Surface().MeshWasShared());
+    EXPECT_EQ(first.Surface().Mesh(), second.Surface().Mesh());
+    EXPECT_EQ(engine->Navigation().KeptMeshCount(), 1u);
+    const Pen other{scene(), {.gapStart = 2, .origin = {0, 0, 40}}};
+    EXPECT_FALSE(other.Surface().MeshWasShared()) << "another fence, another mesh";
+
+    platform::NavMeshAgent& agent = second.AddAgent({-6, 0, 15});
+    ASSERT_TRUE(agent.SetDestination({-6, 0, 25}));
+    EXPECT_NEAR(agent.Destination().z, 25, 1e-3f);
+    float previousZ = agent.GetTransform().Position().z;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        RunFrames(1);
+        const Vec3 position = agent.GetTransform().Position();
+        if ((previousZ < 20) != (position.z < 20)) EXPECT_GT(position.x, 4) << "crossed the fence at frame " << frame;
+        previousZ = position.z;
+        ASSERT_EQ(second.Surface().DistanceOutsideWalkableArea(position), 0);
+    }
+    EXPECT_NEAR(agent.GetTransform().Position().z, 25, 0.1f);
+}
+
 // An agent taken out from under its surface is let go where it stands; one added before any
 // surface exists is placed once a surface above it is built.
 TEST_F(NavigationTest, AgentsFollowTheirSurface) {

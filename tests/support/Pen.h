@@ -1,7 +1,7 @@
 // Test helper: a pen to walk in, made in code. A 20x20 ground (top at y 0, from -10 to 10 on x and
 // z) walled by four fences 0.4 thick standing on its edges, optionally with a fence across the
 // middle (along x at z 0) that leaves a gap at its east end, from x = gapStart to the east fence.
-// The root carries the NavMeshSurface; everything is built before the pen is woken, so the mesh
+// The root carries the NavMeshSurface and may stand anywhere; everything is built before the pen is woken, so the mesh
 // is built with all of it. Header only.
 #pragma once
 
@@ -19,6 +19,7 @@
 struct PenSettings {
     std::optional<float> gapStart;  // the middle fence's east end; none: no middle fence
     float agentRadius = 0.3f;
+    platform::Vec3 origin{0};  // where its root stands; the pen's own coordinates are as above
 };
 
 class Pen {
@@ -28,6 +29,7 @@ public:
 
     explicit Pen(platform::Scene& scene, const PenSettings& settings = {}) : root_(scene.CreateObject("Pen")) {
         root_.SetActive(false);
+        root_.GetTransform().SetPosition(settings.origin);
         auto& surface = root_.AddComponent<platform::NavMeshSurface>();
         surface.settings.agentRadius = settings.agentRadius;
         platform::GameObject& ground = Box("Ground", {0, -1, 0}, {2 * HALF_SIZE, 1, 2 * HALF_SIZE});
@@ -47,7 +49,7 @@ public:
     platform::GameObject& Root() const { return root_; }
     platform::NavMeshSurface& Surface() const { return *root_.GetComponent<platform::NavMeshSurface>(); }
 
-    // An object standing in the pen, created active under its root.
+    // An object standing in the pen at a world position, created active under its root.
     platform::GameObject& Place(const char* name, platform::Vec3 position) const {
         platform::GameObject& object = root_.GetScene().CreateObject(name, &root_.GetTransform());
         object.GetTransform().SetPosition(position);
@@ -64,10 +66,10 @@ public:
     }
 
 private:
-    // A solid box whose base stands at `base`.
+    // A solid box whose base stands at `base`, in the pen's own coordinates.
     platform::GameObject& Box(const char* name, platform::Vec3 base, platform::Vec3 size) const {
         platform::GameObject& object = root_.GetScene().CreateObject(name, &root_.GetTransform());
-        object.GetTransform().SetPosition(base);
+        object.GetTransform().SetLocalPosition(base);
         auto& collider = object.AddComponent<platform::BoxCollider>();
         collider.size = size;
         collider.center = {0, size.y / 2, 0};
