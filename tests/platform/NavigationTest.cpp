@@ -4,13 +4,16 @@
 #include "support/EngineTest.h"
 #include "support/Pen.h"
 
+#include "platform/core/DataReport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/nav/NavigationWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -161,6 +164,48 @@ TEST_F(NavigationTest, ASurfaceWithoutGroundLogsAndItsAgentsStandStill) {
     EXPECT_FALSE(agent.SetDestination({3, 0, 0}));
     RunFrames(30);
     EXPECT_EQ(object.GetTransform().Position(), (Vec3{0}));
+}
+
+// Bad settings are data errors at their place.
+TEST_F(NavigationTest, BadSettingsAreDataErrors) {
+    struct Case {
+        const char* name;
+        std::function<void(platform::GameObject&)> make;  // adds the faulty component
+        const char* path;
+    };
+    const std::vector<Case> cases{
+        {"an obstacle taking the box of a collider it has not",
+         [](platform::GameObject& o) { o.AddComponent<platform::NavMeshObstacle>(); }, "/useCollider"},
+        {"ground with a box of no height",
+         [](platform::GameObject& o) {
+             auto& ground = o.AddComponent<platform::NavMeshWalkable>();
+             ground.useCollider = false;
+             ground.size = {4, 0, 4};
+         },
+         "/size"},
+        {"voxels of no size",
+         [](platform::GameObject& o) { o.AddComponent<platform::NavMeshSurface>().settings.cellSize = 0; },
+         "/cellSize"},
+        {"a slope that is a wall",
+         [](platform::GameObject& o) { o.AddComponent<platform::NavMeshSurface>().settings.agentMaxSlope = 90; },
+         "/agentMaxSlope"},
+        {"an agent walking backwards",
+         [](platform::GameObject& o) { o.AddComponent<platform::NavMeshAgent>().params.speed = -1; }, "/speed"},
+    };
+    const platform::LogCapture quiet;  // a surface without ground logs that it has none
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::GameObject& object = scene().CreateObject("Object");
+        object.SetActive(false);
+        c.make(object);
+        platform::DataReport report;
+        platform::DataIssues issues{report, "levels/bad.json", ""};
+        const platform::ComponentType* type = platform::TypeRegistry::FindComponent(*object.Components().back());
+        ASSERT_NE(type, nullptr);
+        type->check(*object.Components().back(), issues);
+        ASSERT_EQ(report.Errors().size(), 1u) << report.ToString();
+        EXPECT_EQ(report.Errors()[0].path, c.path);
+    }
 }
 
 }  // namespace
