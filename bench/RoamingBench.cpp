@@ -3,9 +3,13 @@
 // BM_RoamingHerd: one frame of a large open level (a 160x160 field fenced round, with 40 boxes
 // standing about in it) with N animals of a shipped template roaming it, headless: hens, which
 // walk the level's navigation mesh as one crowd, or cats, which walk in straight lines and stop at
-// the fences. Warmed up for ten seconds, so that every animal has set off and the crowd has grown
-// to hold them; a steady frame must allocate nothing. Compare the time per animal across N for
-// how the cost grows.
+// the fences. Warmed up for twenty seconds, so that every animal has set off and the crowd has
+// grown to hold them; a steady frame must allocate nothing. Compare the time per animal across N
+// for how the cost grows. On the one level the herd grows denser with N (each animal has more
+// neighbours to keep apart from and to touch); with "spread" the field grows with the herd
+// instead, 25.6 square units an animal (the density of 1,000 on the large level). Animals do not
+// collide with one another here (a layer of their own that meets everything else): their contacts
+// are the physics world's cost, not roaming's.
 //
 // BM_BuildNavMesh: building the navigation mesh of each shipped level as the level is created, and
 // of a 60x60 level with 40 obstacles (the time is the build's own, which the surface measures).
@@ -26,12 +30,14 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavMeshWalkable.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMatrix.h"
 #include "world/AnimalMovementControllerBase.h"
 #include "world/Wall.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,7 +48,9 @@ namespace {
 using game::AllocationReport;
 using platform::Vec3;
 
-constexpr int WARM_UP_FRAMES = 600;
+constexpr int WARM_UP_FRAMES = 1200;
+constexpr float LARGE_SIDE = 160;
+constexpr float AREA_PER_ANIMAL = LARGE_SIDE * LARGE_SIDE / 1000;
 constexpr int OBSTACLES = 40;
 
 // A square level of the given side made in code, as a level template would make it: its root
@@ -54,6 +62,7 @@ platform::GameObject& MakeField(platform::Scene& scene, float side, int obstacle
     root.SetActive(false);
     auto& surface = root.AddComponent<platform::NavMeshSurface>();
     surface.settings.cellSize = cellSize;
+    surface.settings.agentRadius = 0.45f;  // as the shipped farms: the larger animals clear the fences
     const auto box = [&](const char* name, Vec3 base, Vec3 size) -> platform::GameObject& {
         platform::GameObject& object = scene.CreateObject(name, &root.GetTransform());
         object.GetTransform().SetPosition(base);
@@ -99,20 +108,30 @@ constexpr std::array<const char*, 2> KINDS{"templates/animals/hen.json", "templa
 void BM_RoamingHerd(benchmark::State& state) {
     const auto kind = static_cast<std::size_t>(state.range(0));
     const int count = static_cast<int>(state.range(1));
+    const bool spread = state.range(2) != 0;
     const auto library = ShippedData(state);
     if (!library) return;
     platform::Engine engine;
     platform::Scene& scene = engine.GetScene();
-    constexpr float SIDE = 160;
-    platform::GameObject& field = MakeField(scene, SIDE, OBSTACLES, 0.25f);
+    const float side = spread ? std::sqrt(AREA_PER_ANIMAL * static_cast<float>(count)) : LARGE_SIDE;
+    // Coarser voxels for the largest field: its mesh would take long to build at the finer ones.
+    platform::GameObject& field = MakeField(scene, side, OBSTACLES, side > 200 ? 0.5f : 0.25f);
+    platform::LayerMatrix layers{{platform::LayerMatrix::DEFAULT_LAYER, "Animals"}};
+    layers.Set(0, 0, platform::LayerMeeting::Touch);
+    layers.Set(0, 1, platform::LayerMeeting::Touch);
+    engine.Physics().SetLayers(layers);
     const auto animal = library->Get<platform::SceneTemplate>(KINDS[kind]);
     platform::Random::Seed(5);
     std::vector<const game::AnimalMovementControllerBase*> herd;
     while (static_cast<int>(herd.size()) < count) {
-        const Vec3 at{platform::Random::Range(-SIDE / 2 + 2, SIDE / 2 - 2), 0,
-                      platform::Random::Range(-SIDE / 2 + 2, SIDE / 2 - 2)};
+        const Vec3 at{platform::Random::Range(-side / 2 + 2, side / 2 - 2), 0,
+                      platform::Random::Range(-side / 2 + 2, side / 2 - 2)};
         platform::GameObject& object =
             animal->Instantiate(scene, at, platform::IDENTITY_ROTATION, &field.GetTransform());
+        auto& collider = *object.GetComponent<platform::BoxCollider>();
+        collider.SetEnabled(false);  // the layer counts as it joins the physics world
+        collider.layer = "Animals";
+        collider.SetEnabled(true);
         herd.push_back(object.GetComponent<game::AnimalMovementControllerBase>());
     }
     for (int i = 0; i < WARM_UP_FRAMES; ++i) engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
@@ -129,11 +148,11 @@ void BM_RoamingHerd(benchmark::State& state) {
     state.counters["walking"] = benchmark::Counter(static_cast<double>(walking), benchmark::Counter::kAvgIterations);
     state.counters["per_animal"] = benchmark::Counter(
         static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.SetLabel(kind == 0 ? "navmesh hens" : "simple cats");
+    state.SetLabel(std::string(kind == 0 ? "navmesh hens" : "simple cats") + (spread ? ", spread" : ""));
 }
 BENCHMARK(BM_RoamingHerd)
-    ->ArgsProduct({{0, 1}, {100, 1000, 10000}})
-    ->ArgNames({"kind", "animals"})
+    ->ArgsProduct({{0, 1}, {100, 1000, 10000}, {0, 1}})
+    ->ArgNames({"kind", "animals", "spread"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 

@@ -6,6 +6,10 @@
 //
 // The angles come from the global random source. The notices of the GrabbableObject beside it are
 // followed from creation to destruction.
+//
+// NOTE: only a GrabbableObject is followed so far. The tutorial's grabbable object, once the game
+// has it, is to be followed when there is no GrabbableObject, all but its beam-left notice: it
+// keeps shaking after the beam leaves, until its lift begins.
 #pragma once
 
 #include "platform/core/AnimationCurve.h"

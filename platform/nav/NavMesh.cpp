@@ -117,6 +117,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
     config.detailSampleDist = config.cs * 6;
     config.detailSampleMaxError = config.ch;
     rcCalcBounds(vertices, vertexCount, config.bmin, config.bmax);
+    // Voxels at whole multiples of the cell height from 0: ground at such a height is met exactly.
+    config.bmin[1] = std::floor(config.bmin[1] / config.ch) * config.ch;
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
 
     Owned<rcHeightfield, rcFreeHeightField> solid{rcAllocHeightfield()};
@@ -171,6 +173,9 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
     }
     for (int i = 0; i < polygons->npolys; ++i)
         polygons->flags[i] = polygons->areas[i] == RC_WALKABLE_AREA ? WALKABLE_POLY_FLAG : 0;
+    // A flat face rasterises into the voxel above it, so the polygons lie one voxel over the
+    // ground, and Recast lifts its height detail one voxel more: both come down onto the ground.
+    for (int i = 0; i < detail->nverts; ++i) detail->verts[3 * i + 1] -= 2 * config.ch;
 
     dtNavMeshCreateParams params{};
     params.verts = polygons->verts;
@@ -190,6 +195,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
     params.walkableClimb = settings.agentMaxClimb;
     std::copy_n(polygons->bmin, 3, params.bmin);
     std::copy_n(polygons->bmax, 3, params.bmax);
+    params.bmin[1] -= config.ch;
+    params.bmax[1] -= config.ch;
     params.cs = config.cs;
     params.ch = config.ch;
     params.buildBvTree = true;

@@ -24,7 +24,9 @@ struct NavMeshBuildSettings {
     float agentMaxClimb = 0.2f;   // the highest step it walks up
     float agentMaxSlope = 45.0f;  // degrees
     float cellSize = 0.1f;        // of the voxels across; the mesh follows obstacles to about this
-    float cellHeight = 0.02f;     // of the voxels upward; agents may stand up to this above the ground
+    // Of the voxels upward. The mesh stands on the voxels' tops, so ground between two of them is
+    // raised to the next; a power of two (1/32) keeps ground at whole or simple heights exact.
+    float cellHeight = 1.0f / 32;
 };
 
 // Triangles in world space; each one walkable ground (where it faces up) or part of an obstacle.

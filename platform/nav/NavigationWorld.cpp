@@ -9,7 +9,7 @@
 namespace platform {
 
 void NavigationWorld::Update(float deltaTime) {
-    // By index: placing an agent changes nothing in the list.
+    // Placing an agent or letting it go changes nothing in the list.
     for (const Ref<NavMeshAgent>& ref : agents_) {
         NavMeshAgent& agent = *ref;
         if (!agent.IsOnNavMesh())
