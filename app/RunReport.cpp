@@ -7,9 +7,11 @@
 #include "platform/core/Transform.h"
 #include "platform/io/WholeFile.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "presentation/UIController.h"
 #include "saucer/Saucer.h"
 #include "saucer/SaucerRay.h"
 #include "world/AnimalMovementControllerBase.h"
+#include "world/CashBlock.h"
 #include "world/GrabbableObject.h"
 
 #include <nlohmann/json.hpp>
@@ -70,6 +72,39 @@ nlohmann::json Roaming(const platform::Scene* scene, const LevelController* leve
     return {{"walking", walking}, {"idle", idle}, {"held", held}, {"farthestOutsideWalkableArea", farthestOutside}};
 }
 
+// The cash blocks out in every pile, and what the collected ones paid in the run.
+nlohmann::json Cash(const platform::Scene* scene) {
+    std::int32_t active = 0;
+    if (scene)
+        for (const auto& object : scene->Objects())
+            if (object->ActiveInHierarchy() && object->GetComponent<CashBlock>()) ++active;
+    const CashBlock::CollectedRecord& collected = CashBlock::Collected();
+    return {{"active", active}, {"collectedBlocks", collected.blocks}, {"collectedGold", collected.gold}};
+}
+
+// The HUD as the player reads it: its texts, whether the upgrade panel is open, and each
+// upgrade button's level, price and whether it can be pressed. Empty without a HUD.
+nlohmann::json Hud(const platform::Scene* scene) {
+    const UIController* ui = scene ? scene->FindComponent<UIController>(true) : nullptr;
+    if (!ui) return nlohmann::json::object();
+    const auto text = [](const platform::Ref<platform::TextLabel>& label) { return label ? label->Text() : ""; };
+    const UIController::LevelPanel& panel = ui->levelPanel;
+    nlohmann::json hud = {{"gold", text(panel.goldText)},
+                          {"progress", text(panel.progressText)},
+                          {"speed", text(panel.speedText)},
+                          {"capacity", text(panel.capacityText)},
+                          {"grabSpeed", text(panel.grabSpeedText)},
+                          {"upgradePanelShown", ui->IsUpgradePanelShown()}};
+    for (std::size_t i = 0; i < platform::EnumNames<GameStatType>.size(); ++i) {
+        const UpgradeButton* button = ui->upgradePanel.ButtonOf(static_cast<GameStatType>(i));
+        if (!button) continue;
+        hud[platform::EnumNames<GameStatType>[i]] = {{"level", text(button->visualElements.upgradeLevelText)},
+                                                     {"price", text(button->visualElements.upgradePriceText)},
+                                                     {"clickable", button->IsClickable()}};
+    }
+    return hud;
+}
+
 }  // namespace
 
 bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummary& summary) {
@@ -104,6 +139,8 @@ bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummar
     report["roaming"] = Roaming(scene, levels);
     const SaucerRay::SalesRecord sales = ray ? ray->Sales() : SaucerRay::SalesRecord{};
     report["sales"] = {{"count", sales.count}, {"objectsSold", sales.objectsSold}, {"valueSold", sales.valueSold}};
+    report["cash"] = Cash(scene);
+    report["hud"] = Hud(scene);
 
     if (const auto problem = platform::WriteWholeFile(file, report.dump(2) + "\n")) {
         platform::Log::Error("No run report: {0}", *problem);

@@ -4,10 +4,10 @@
 // animals do. With animated 0 the animators are disabled: the difference is what posing the
 // models costs. In steady state a frame must allocate nothing.
 #include "AllocationReport.h"
+#include "ShippedData.h"
 #include "support/AllocationCounter.h"
 
 #include "platform/animation/Animator.h"
-#include "platform/core/DataReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
@@ -33,12 +33,8 @@ constexpr int FRAMES_PER_SWITCH = 5;
 constexpr std::array KINDS{"hen", "sheep", "cow", "donkey", "stickman", "cat", "dog", "zebra", "dinosaur"};
 
 void BM_FrameOfAnimatedAnimals(benchmark::State& state) {
-    platform::DataReport report;
-    const auto library = platform::AssetLibrary::Load(HERDLIFT_DATA_DIR, report);
-    if (!report.Ok()) {
-        state.SkipWithError(report.ToString().c_str());
-        return;
-    }
+    const auto library = game::LoadBenchData(state);
+    if (!library) return;
     platform::Engine engine;
     std::vector<platform::Animator*> animators;
     for (int i = 0; i < ANIMALS; ++i) {

@@ -8,6 +8,7 @@
 // longer than any run). Headless, so the figure is the frame before drawing. In steady state a
 // frame must allocate nothing.
 #include "AllocationReport.h"
+#include "ShippedData.h"
 #include "support/AllocationCounter.h"
 
 #include "core/D_Rotator.h"
@@ -15,7 +16,6 @@
 #include "game/Level.h"
 #include "game/LevelController.h"
 #include "game/ValueCalculator.h"
-#include "platform/core/DataReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -110,12 +110,8 @@ game::GrabbableObject& AddFlyingAnimal(platform::Scene& scene, platform::Transfo
 
 void BM_FrameOfTheBeamOverAHerd(benchmark::State& state) {
     const HerdData data;
-    platform::DataReport report;
-    const auto library = platform::AssetLibrary::Load(data.Folder(), report);
-    if (!report.Ok()) {
-        state.SkipWithError(report.ToString().c_str());
-        return;
-    }
+    const auto library = game::LoadBenchData(state, data.Folder());
+    if (!library) return;
     auto preferences = platform::CreateMemoryPreferencesStore();
     preferences->SetInt(game::LevelController::CURRENT_LEVEL_INDEX_PREFS_KEY, FIRST_FARM);
     preferences->SetInt(game::GameStatsController::CAPACITY_PREFS_KEY, 5);

@@ -2,9 +2,9 @@
 // shipped first farm, its instances of the farm, wall and fill-area templates built, every
 // setting read, its creation steps run; and destroyed again. Reports the allocations it takes.
 #include "AllocationReport.h"
+#include "ShippedData.h"
 #include "support/AllocationCounter.h"
 
-#include "platform/core/DataReport.h"
 #include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"
 #include "platform/io/AssetLibrary.h"
@@ -19,12 +19,8 @@ using game::AllocationReport;
 constexpr platform::Vec3 LEVEL_PLACE{0, 0, 20};  // one level step along z, away from the first level
 
 void BM_CopyLevelTemplate(benchmark::State& state) {
-    platform::DataReport report;
-    const auto library = platform::AssetLibrary::Load(HERDLIFT_DATA_DIR, report);
-    if (!report.Ok()) {
-        state.SkipWithError(report.ToString().c_str());
-        return;
-    }
+    const auto library = game::LoadBenchData(state);
+    if (!library) return;
     platform::Engine engine;
     platform::Scene& scene = engine.GetScene();
     library->Get<platform::SceneTemplate>("main.json")->LoadInto(scene);

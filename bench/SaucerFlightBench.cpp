@@ -3,9 +3,9 @@
 // its beam's trigger volume following), the fill areas' rings written, the walls and areas in the
 // physics world. In steady state a frame must allocate nothing.
 #include "AllocationReport.h"
+#include "ShippedData.h"
 #include "support/AllocationCounter.h"
 
-#include "platform/core/DataReport.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/engine/Engine.h"
@@ -29,12 +29,8 @@ constexpr float DEFLECTION_PIXELS = 60;  // of the pad's 75: 80 % of full speed
 constexpr float TURN_PER_FRAME = 0.05f;  // radians: a circle of about 1.6 units
 
 void BM_FrameOfTheFlyingSaucer(benchmark::State& state) {
-    platform::DataReport report;
-    const auto library = platform::AssetLibrary::Load(HERDLIFT_DATA_DIR, report);
-    if (!report.Ok()) {
-        state.SkipWithError(report.ToString().c_str());
-        return;
-    }
+    const auto library = game::LoadBenchData(state);
+    if (!library) return;
     platform::Engine engine;
     library->Get<platform::SceneTemplate>("main.json")->LoadInto(engine.GetScene());
     platform::Input& input = engine.GetInput();

@@ -53,8 +53,10 @@ void CapacityProgressBar::UpdateCapacityProgress(std::int32_t currentProgress, s
 
     const bool full = currentProgress >= maxProgress;
     if (capacityProgressBarText) {
-        capacityProgressBarText->SetText(full ? std::string{"FULL"}
-                                              : fmt::format("{0}/{1}", currentProgress, maxProgress));
+        if (full)
+            capacityProgressBarText->SetText("FULL");
+        else
+            capacityProgressBarText->SetFormattedText("{0}/{1}", currentProgress, maxProgress);
         capacityProgressBarText->font = full ? fullTextAsset : defaultTextAsset;
     }
     if (outlineImage) outlineImage->sprite = full ? fullBodySprite : defaultBodySprite;

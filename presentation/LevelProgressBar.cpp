@@ -15,12 +15,12 @@ void LevelProgressBar::CheckData(platform::DataIssues& issues) const {
 void LevelProgressBar::UpdateLevelProgress(std::int32_t currentScore, std::int32_t requiredScore) {
     // A level that asks for nothing is done from the start.
     SetTargetProgress(requiredScore > 0 ? static_cast<float>(currentScore) / static_cast<float>(requiredScore) : 1.0f);
-    if (levelProgressBarText) levelProgressBarText->SetText(fmt::format("{0}/{1}", currentScore, requiredScore));
+    if (levelProgressBarText) levelProgressBarText->SetFormattedText("{0}/{1}", currentScore, requiredScore);
 }
 
 void LevelProgressBar::UpdateLevelBadges(std::int32_t currentLevelIndex) {
-    if (leftLevelBadgeText) leftLevelBadgeText->SetText(fmt::format("{0}", currentLevelIndex + 1));
-    if (rightLevelBadgeText) rightLevelBadgeText->SetText(fmt::format("{0}", currentLevelIndex + 2));
+    if (leftLevelBadgeText) leftLevelBadgeText->SetFormattedText("{0}", currentLevelIndex + 1);
+    if (rightLevelBadgeText) rightLevelBadgeText->SetFormattedText("{0}", currentLevelIndex + 2);
 }
 
 REGISTER_COMPONENT(LevelProgressBar);

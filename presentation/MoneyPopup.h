@@ -35,7 +35,7 @@ public:
     // The text becomes "+{value}$".
     template <class T>
     void SetTextValue(const T& value) {
-        if (popupText) popupText->SetText(fmt::format("+{0}$", value));
+        if (popupText) popupText->SetFormattedText("+{0}$", value);
     }
     // Flies and fades at once; a flight still running is stopped where it is first.
     void Launch();

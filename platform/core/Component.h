@@ -48,6 +48,14 @@ enum class Notice : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, Colli
 using NoticeMask = std::uint8_t;
 constexpr NoticeMask NoticeBit(Notice notice) { return static_cast<NoticeMask>(1u << static_cast<unsigned>(notice)); }
 
+// The per-frame hooks, as bits of a FrameHookMask: the scene walks a component only in the walks
+// of the hooks its type overrides.
+enum class FrameHook : std::uint8_t { FixedUpdate, Update, LateUpdate };
+using FrameHookMask = std::uint8_t;
+constexpr FrameHookMask FrameHookBit(FrameHook hook) {
+    return static_cast<FrameHookMask>(1u << static_cast<unsigned>(hook));
+}
+
 class Component : public Object {
 public:
     ~Component() override;
@@ -63,6 +71,8 @@ public:
     bool IsActiveAndEnabled() const;
     // The physics notice hooks its type overrides.
     NoticeMask ImplementedNotices() const { return notices_; }
+    // The per-frame hooks its type overrides.
+    FrameHookMask ImplementedFrameHooks() const { return frameHooks_; }
 
     template <class T>
     T* GetComponent() const;
@@ -120,6 +130,21 @@ private:
         return mask;
     }
 
+    // The per-frame hooks T overrides, found as NoticesOf finds the notice hooks.
+    template <class T>
+    static constexpr FrameHookMask FrameHooksOf() {
+        using Hook = void (Component::*)();
+        const bool keeps[] = {
+            requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; },
+            requires { requires std::is_same_v<decltype(&T::Update), Hook>; },
+            requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; },
+        };
+        FrameHookMask mask = 0;
+        for (unsigned hook = 0; hook < std::size(keeps); ++hook)
+            if (!keeps[hook]) mask |= FrameHookBit(static_cast<FrameHook>(hook));
+        return mask;
+    }
+
     // Lifecycle bookkeeping, driven by GameObject and Scene only.
     void RunAwake();
     void RunEnable();
@@ -132,6 +157,7 @@ private:
     bool live_ = false;  // between OnEnable and OnDisable
     bool started_ = false;
     NoticeMask notices_ = 0;
+    FrameHookMask frameHooks_ = 0;
 };
 
 }  // namespace platform

@@ -51,6 +51,7 @@ public:
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& component = *owned;
         owned->notices_ = Component::NoticesOf<T>();
+        owned->frameHooks_ = Component::FrameHooksOf<T>();
         Attach(std::move(owned));
         return component;
     }

@@ -67,7 +67,9 @@ void Scene::DestroyAll() {
         for (const auto& object : objects_) MarkForDestruction(*object);
         DestroyMarked();
     }
-    behaviours_.clear();
+    fixedUpdates_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
     unstarted_.clear();
     objects_.clear();
 }
@@ -103,25 +105,25 @@ void Scene::StartPending() {
 }
 
 void Scene::FixedUpdate() {
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = fixedUpdates_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = behaviours_[i];
+        Component* component = fixedUpdates_[i];
         if (component->live_ && component->started_) component->FixedUpdate();
     }
 }
 
 void Scene::Update() {
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = updates_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = behaviours_[i];
+        Component* component = updates_[i];
         if (component->live_ && component->started_) component->Update();
     }
 }
 
 void Scene::LateUpdate() {
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = lateUpdates_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = behaviours_[i];
+        Component* component = lateUpdates_[i];
         if (component->live_ && component->started_) component->LateUpdate();
     }
 }
@@ -140,7 +142,10 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::Register(Component& component) {
-    behaviours_.push_back(&component);
+    const FrameHookMask hooks = component.frameHooks_;
+    if (hooks & FrameHookBit(FrameHook::FixedUpdate)) fixedUpdates_.push_back(&component);
+    if (hooks & FrameHookBit(FrameHook::Update)) updates_.push_back(&component);
+    if (hooks & FrameHookBit(FrameHook::LateUpdate)) lateUpdates_.push_back(&component);
     unstarted_.push_back(&component);
 }
 
@@ -176,8 +181,11 @@ void Scene::DestroyMarked() {
             object->tornDown_ = true;
         }
 
-        std::erase_if(behaviours_, [](const Component* c) { return c->gameObject_->tornDown_; });
-        std::erase_if(unstarted_, [](const Component* c) { return c->gameObject_->tornDown_; });
+        const auto tornDown = [](const Component* c) { return c->gameObject_->tornDown_; };
+        std::erase_if(fixedUpdates_, tornDown);
+        std::erase_if(updates_, tornDown);
+        std::erase_if(lateUpdates_, tornDown);
+        std::erase_if(unstarted_, tornDown);
         for (GameObject* object : doomed_) {
             Transform& transform = object->GetTransform();
             // A survivor parented under a doomed object during the hooks becomes a root.

@@ -134,7 +134,11 @@ private:
     Screen screen_;
     std::array<ServiceEntry, MAX_SERVICES> services_{};
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::vector<Component*> behaviours_;                // all but transforms, in creation order
+    // Of the components but transforms, those whose type overrides the walk's hook, in creation
+    // order.
+    std::vector<Component*> fixedUpdates_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
     std::vector<Component*> unstarted_;                 // behaviours whose Start has not run
     std::vector<DelayedDestroy> delayed_;
     std::vector<GameObject*> doomed_;  // reused by DestroyMarked

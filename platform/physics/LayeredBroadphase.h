@@ -27,7 +27,7 @@ class LayeredBroadphase final : public btBroadphaseInterface {
 public:
     // How far a proxy's bounds reach past its shape's, and how far ahead of a moving one.
     static constexpr btScalar FAT_MARGIN = 0.1f;
-    static constexpr btScalar PREDICTED_STEPS = 10;
+    static constexpr btScalar PREDICTED_STEPS = 50;
     static constexpr btScalar MAXIMUM_PREDICTION = 1;
 
     LayeredBroadphase();

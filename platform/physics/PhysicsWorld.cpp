@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -156,6 +157,7 @@ struct PhysicsWorld::Impl {
 
     struct ColliderRecord {
         Collider* component = nullptr;  // null: a free slot
+        const Transform* transform = nullptr;  // its object's
         std::uint32_t serial = 0;       // order of joining; orders the notices
         bool placed = false;            // in Bullet: as a member of its body or on its own
         bool member = false;
@@ -186,6 +188,7 @@ struct PhysicsWorld::Impl {
 
     struct BodyRecord {
         RigidBody* component = nullptr;  // null: a free slot
+        Transform* transform = nullptr;  // its object's
         std::unique_ptr<btRigidBody> body;
         std::unique_ptr<btCompoundShape> compound;  // with two or more members
         std::vector<std::uint32_t> members;         // collider slots, in the order they joined
@@ -482,7 +485,7 @@ struct PhysicsWorld::Impl {
     void SyncCollider(std::uint32_t slot) {
         ColliderRecord& record = colliders[slot];
         const Collider& collider = *record.component;
-        const Transform& transform = collider.GetTransform();
+        const Transform& transform = *record.transform;
         const Vec3 position = transform.Position();
         const Quat rotation = transform.Rotation();
         const ScaledShape shape = ScaledShapeOf(collider, transform.LossyScale());
@@ -584,7 +587,12 @@ struct PhysicsWorld::Impl {
         rigid.forceActivationState(settings.isKinematic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         body.movedStep = nextStep;
         body.moving = false;
-        world.addRigidBody(&rigid, static_cast<int>(body.bits.layers), static_cast<int>(body.bits.meets));
+        // A kinematic body joins as a plain collision object: Bullet's walks over the bodies it
+        // moves need not pass the sleeping ones, and its solver still pushes with their velocity.
+        if (settings.isKinematic)
+            world.addCollisionObject(&rigid, static_cast<int>(body.bits.layers), static_cast<int>(body.bits.meets));
+        else
+            world.addRigidBody(&rigid, static_cast<int>(body.bits.layers), static_cast<int>(body.bits.meets));
         body.inWorld = true;
         body.position = position;
         body.rotation = rotation;
@@ -592,7 +600,7 @@ struct PhysicsWorld::Impl {
 
     void SyncBody(BodyRecord& body, float deltaTime, bool stepping) {
         RigidBody& component = *body.component;
-        const Transform& transform = component.GetTransform();
+        const Transform& transform = *body.transform;
         const Vec3 position = transform.Position();
         const Quat rotation = transform.Rotation();
 
@@ -661,9 +669,47 @@ struct PhysicsWorld::Impl {
     // Brings Bullet up to the scene: new and changed colliders and bodies, and every pose. With
     // stepping false (a query between steps) MovePosition targets wait for the step.
     void TakeUpScene(float deltaTime, bool stepping) {
-        for (auto [handle, record] : colliders)
+        for (auto [handle, record] : colliders) {
+            PrefetchAhead(colliders, handle.slot);
             if (record.component) SyncCollider(handle.slot);
-        for (auto [handle, body] : bodies) SyncBody(body, deltaTime, stepping);
+        }
+        if (stepping) movers.clear();
+        for (auto [handle, body] : bodies) {
+            PrefetchAhead(bodies, handle.slot);
+            SyncBody(body, deltaTime, stepping);
+            if (stepping && body.inWorld && (!body.settings.isKinematic || body.writeBack))
+                movers.push_back(handle.slot);
+        }
+    }
+
+    // The walks over every record wait mostly on the memory of the components, transforms and
+    // Bullet bodies the records point to: asking for that of a record some places ahead hides
+    // most of the wait. The components and transforms are asked for first; a Bullet body only
+    // once its transform, there by then, shows that it moved.
+    static constexpr std::uint32_t PREFETCH_DISTANCE = 8;
+    static void Prefetch(const void* address) {
+        if (!address) return;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+        // GCC leaves __builtin_prefetch out of these walks.
+        asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+        __builtin_prefetch(address);
+#endif
+    }
+    template <class Record>
+    static void PrefetchAhead(SlotMap<Record>& records, std::uint32_t slot) {
+        if (records.HandleAt(slot + 2 * PREFETCH_DISTANCE)) {
+            const Record& far = records[slot + 2 * PREFETCH_DISTANCE];
+            Prefetch(far.component);
+            Prefetch(far.transform);
+        }
+        if constexpr (std::is_same_v<Record, BodyRecord>) {
+            if (!records.HandleAt(slot + PREFETCH_DISTANCE)) return;
+            const Record& near = records[slot + PREFETCH_DISTANCE];
+            if (!near.transform || near.transform->LocalPosition() == near.position) return;
+            const auto* rigid = reinterpret_cast<const char*>(near.body.get());
+            for (std::size_t line = 0; line < sizeof(btRigidBody); line += 64) Prefetch(rigid + line);
+        }
     }
 
     // A body came: the colliders of its object and below are placed again, to move with it.
@@ -690,8 +736,9 @@ struct PhysicsWorld::Impl {
     // changes, so it still slides along a wall.
     void SweepFastBodies(float deltaTime) {
         bool boundsFresh = false;
-        for (auto [handle, body] : bodies) {
-            if (!body.inWorld || body.settings.isKinematic || body.members.empty()) continue;
+        for (const std::uint32_t slot : movers) {
+            BodyRecord& body = bodies[slot];
+            if (body.settings.isKinematic || body.members.empty()) continue;
             btRigidBody& rigid = *body.body;
             const btVector3 velocity = rigid.getLinearVelocity() + rigid.getGravity() * deltaTime;
             const btVector3 motion = velocity * deltaTime;
@@ -730,9 +777,9 @@ struct PhysicsWorld::Impl {
     // --- the step ------------------------------------------------------------------------------
 
     void WritePosesBack() {
-        for (auto [handle, body] : bodies) {
-            if (!body.inWorld) continue;
-            Transform& transform = body.component->GetTransform();
+        for (const std::uint32_t slot : movers) {
+            BodyRecord& body = bodies[slot];
+            Transform& transform = *body.transform;
             if (body.settings.isKinematic) {
                 if (body.writeBack) {
                     transform.SetPosition(body.position);
@@ -769,30 +816,39 @@ struct PhysicsWorld::Impl {
     // colliders that follow them on objects of their own, are looked at once more.
     void RefreshMovedContacts() {
         bool any = false;
-        for (auto [handle, body] : bodies) {
+        for (const std::uint32_t slot : movers) {
+            BodyRecord& body = bodies[slot];
             if (!body.written) continue;
             body.refresh = true;
             world.updateSingleAabb(body.body.get());
             any = true;
         }
         if (!any) return;
-        for (auto [handle, record] : colliders) {
-            if (!record.object || record.body == NONE || !bodies[record.body].written) continue;
-            const Transform& transform = record.component->GetTransform();
-            const Vec3 position = transform.Position();
-            const Quat rotation = transform.Rotation();
-            if (position == record.position && rotation == record.rotation) continue;
-            record.position = position;
-            record.rotation = rotation;
-            record.object->setWorldTransform(ShapePose(position, rotation, record.shape.center));
-            world.updateSingleAabb(record.object.get());
-            record.movedStep = nextStep;
-            record.refresh = true;
+        for (const std::uint32_t slot : movers) {
+            if (!bodies[slot].written) continue;
+            for (const std::uint32_t attached : bodies[slot].attached) {
+                ColliderRecord& record = colliders[attached];
+                if (!record.object) continue;
+                const Transform& transform = *record.transform;
+                const Vec3 position = transform.Position();
+                const Quat rotation = transform.Rotation();
+                if (position == record.position && rotation == record.rotation) continue;
+                record.position = position;
+                record.rotation = rotation;
+                record.object->setWorldTransform(ShapePose(position, rotation, record.shape.center));
+                world.updateSingleAabb(record.object.get());
+                record.movedStep = nextStep;
+                record.refresh = true;
+            }
         }
         RefreshCallback refresh(*this);
         world.getPairCache()->processAllOverlappingPairs(&refresh, &dispatcher);
-        for (auto [handle, body] : bodies) body.refresh = body.written = false;
-        for (auto [handle, record] : colliders) record.refresh = false;
+        for (const std::uint32_t slot : movers) {
+            BodyRecord& body = bodies[slot];
+            if (!body.written) continue;
+            body.refresh = body.written = false;
+            for (const std::uint32_t attached : body.attached) colliders[attached].refresh = false;
+        }
     }
 
     void Simulate(float deltaTime) {
@@ -1033,6 +1089,10 @@ struct PhysicsWorld::Impl {
     std::uint32_t nextSerial = 1;
     std::uint32_t nextStep = 1;  // the step that comes next; moves between steps count for it
 
+    // The bodies of this step that Bullet moves or MovePosition moved, in the order of their
+    // slots: the later walks of the step need no others.
+    std::vector<std::uint32_t> movers;
+
     SlotMap<Contact> contacts;            // touching as of the last step
     std::vector<PendingNotice> notices;  // this step's, until they are sent
 };
@@ -1100,6 +1160,7 @@ void PhysicsWorld::Add(Collider& collider) {
     Impl::ColliderRecord& record = *impl.colliders.Get(collider.record_);
     record = {};
     record.component = &collider;
+    record.transform = &collider.GetTransform();
     record.serial = impl.nextSerial++;
     collider.world_ = this;
 }
@@ -1126,6 +1187,7 @@ void PhysicsWorld::Add(RigidBody& body) {
     Impl::BodyRecord& record = impl.bodies[slot];
     Impl::Reset(record, &Impl::BodyRecord::members, &Impl::BodyRecord::attached);
     record.component = &body;
+    record.transform = &body.GetTransform();
     record.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &impl.emptyShape));
     record.body->setUserIndex(static_cast<int>(slot));
     record.body->setUserIndex2(BODY_OBJECT);

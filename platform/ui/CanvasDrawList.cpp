@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ParticleEffect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
@@ -60,6 +61,21 @@ void AddText(const TextLabel& label, const Placement& at, DrawList& list) {
                   label.alignment};
 }
 
+// The particles of a playing burst, each a sprite centred on its place in the element's space.
+void AddParticles(const ParticleEffect& effect, const Placement& at, DrawList& list) {
+    if (!effect.IsPlaying()) return;
+    const SpriteShape shape = FindSprite(effect.sprite).value_or(SpriteShape::Star);
+    for (std::int32_t i = 0; i < effect.count; ++i) {
+        const ParticleEffect::Particle particle = effect.ParticleAt(i);
+        if (particle.size <= 0) continue;
+        CanvasItem* item = AddItem(list, CanvasItem::Kind::Image, at, particle.color);
+        if (!item) return;
+        item->rectMin = particle.position - Vec2{particle.size * 0.5f};
+        item->rectSize = Vec2{particle.size};
+        item->sprite = shape;
+    }
+}
+
 void CollectElement(const Transform& transform, const Canvas& root, const Placement& parent, DrawList& list) {
     const GameObject& object = transform.GetGameObject();
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
@@ -77,6 +93,8 @@ void CollectElement(const Transform& transform, const Canvas& root, const Placem
             AddImage(*image, at, list);
         else if (const auto* label = dynamic_cast<const TextLabel*>(component.get()))
             AddText(*label, at, list);
+        else if (const auto* effect = dynamic_cast<const ParticleEffect*>(component.get()))
+            AddParticles(*effect, at, list);
     }
     for (std::size_t i = 0; i < transform.ChildCount(); ++i) CollectElement(*transform.GetChild(i), root, at, list);
 }

@@ -10,6 +10,12 @@ void TextLabel::CheckData(DataIssues& issues) const {
     if (!(fontSize > 0)) issues.Error("fontSize", "expected a size above 0");
 }
 
+void TextLabel::SetText(std::string_view text) {
+    if (text == text_) return;
+    text_.assign(text);
+    ++revision_;
+}
+
 REGISTER_COMPONENT(TextLabel);
 
 }  // namespace platform

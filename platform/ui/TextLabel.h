@@ -8,7 +8,11 @@
 #include "platform/render/RenderAssets.h"
 #include "platform/ui/Graphic.h"
 
+#include <fmt/format.h>
+
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -30,10 +34,22 @@ public:
     void CheckData(DataIssues& issues) const;
 
     const std::string& Text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    // Keeps the label's storage when the text fits it, so a changing figure allocates nothing
+    // once the label has held a text as long. The same text again changes nothing.
+    void SetText(std::string_view text);
+    // SetText with a "{0}" composite format string, formatted on the stack.
+    template <class... Args>
+    void SetFormattedText(fmt::format_string<Args...> format, Args&&... args) {
+        fmt::basic_memory_buffer<char, 128> buffer;
+        fmt::format_to(std::back_inserter(buffer), format, std::forward<Args>(args)...);
+        SetText(std::string_view(buffer.data(), buffer.size()));
+    }
+    // Counts the changes of the text: what shows it needs laying out again only when it moves.
+    std::uint64_t Revision() const { return revision_; }
 
 private:
     std::string text_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// The play loop as the README shows it: docs/play-loop-input.txt, started at the first looping
-// level with no progress, lifts three animals and sells them at the recycler.
+// The play loop as the README shows it, started at the first looping level with no progress:
+// docs/play-loop-input.txt lifts three animals and sells them at the recycler;
+// docs/round-trip-input.txt goes on to collect the cash and buy the cheapest upgrade.
 #include "support/RunGame.h"
 #include "support/TestFolder.h"
 
@@ -8,21 +9,26 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
 using nlohmann::json;
 
-TEST(PlayLoopScriptTest, LiftsThreeAnimalsAndSellsThemAtTheRecycler) {
+json Play(const char* script, int frames) {
     const TestFolder folder;
     const std::filesystem::path report = folder / "report.json";
-    const GameRun run = RunGame({"--headless", "--level", "2", "--frames", "660", "--data",
+    const GameRun run = RunGame({"--headless", "--level", "2", "--frames", std::to_string(frames), "--data",
                                  HERDLIFT_SOURCE_DIR "/data", "--prefs", (folder / "prefs.sqlite3").string(),
-                                 "--input", HERDLIFT_SOURCE_DIR "/docs/play-loop-input.txt", "--report",
+                                 "--input", std::string(HERDLIFT_SOURCE_DIR "/docs/") + script, "--report",
                                  report.string()});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(report);
-    const json result = json::parse(in);
+    return json::parse(in);
+}
+
+TEST(PlayLoopScriptTest, LiftsThreeAnimalsAndSellsThemAtTheRecycler) {
+    const json result = Play("play-loop-input.txt", 660);
 
     EXPECT_EQ(result["levelIndexRaw"], 2);
     EXPECT_EQ(result["sales"]["count"], 1) << result.dump(2);
@@ -35,4 +41,27 @@ TEST(PlayLoopScriptTest, LiftsThreeAnimalsAndSellsThemAtTheRecycler) {
     EXPECT_EQ(result["score"], result["sales"]["objectsSold"]) << "each animal sold is a level point";
 }
 
+TEST(PlayLoopScriptTest, CollectsTheCashOfTheSaleAndBuysTheCheapestUpgrade) {
+    const json result = Play("round-trip-input.txt", 900);
+    const json& hud = result["hud"];
+    ASSERT_EQ(result["sales"]["count"], 1) << result.dump(2);
+    const int paid = result["cash"]["collectedGold"];
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(result["cash"]["collectedBlocks"], result["sales"]["objectsSold"]) << "a block an animal";
+    EXPECT_EQ(result["cash"]["active"], 0) << "the whole pile collected";
+    EXPECT_LE(paid, result["sales"]["valueSold"].get<double>());
+
+    EXPECT_EQ(hud["upgradePanelShown"], true);
+    EXPECT_EQ(result["stats"], (json{{"BeamRadius", 0}, {"Speed", 0}, {"Capacity", 0}, {"GrabSpeed", 1}}))
+        << "the grab speed was the cheapest";
+    const int price = 15;  // tables/grab_speed_2.json, level 1
+    EXPECT_EQ(result["gold"], paid - price) << "the gold spent";
+    EXPECT_EQ(hud["gold"], std::to_string(paid - price));
+    EXPECT_EQ(hud["grabSpeed"], "Grab Speed: 1.25") << "the new value on the HUD";
+    EXPECT_EQ(hud["GrabSpeed"], (json{{"level", "LVL 2"}, {"price", "60"}, {"clickable", false}}));
+    EXPECT_EQ(hud["Speed"], (json{{"level", "LVL 1"}, {"price", "20"}, {"clickable", false}}));
+    EXPECT_EQ(hud["progress"], "Progress: 60%");
+}
+
 }  // namespace
+

@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ParticleEffect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
@@ -220,6 +221,40 @@ TEST_F(DrawListTest, TextsCarryTheLabelsStringAtTheScreensPixelSize) {
     EXPECT_EQ(item.text.alignment, TextAlignment::Right);
     EXPECT_EQ(item.rectSize, Vec2(600, 120));
     EXPECT_EQ(item.color, label.Color());
+}
+
+TEST_F(DrawListTest, APlayingParticleEffectDrawsItsParticlesFlyingOutAndFading) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    GameObject& element = MakeElement("burst", canvas.GetTransform(), {10, 10});
+    auto& effect = element.AddComponent<ParticleEffect>();
+    effect.count = 6;
+    effect.duration = 0.5f;
+    effect.speed = 600;
+    effect.gravity = 0;
+    effect.size = 20;
+    effect.sprite = "Star";
+    EXPECT_TRUE(Build().canvas.empty()) << "nothing before a play";
+
+    effect.Play();
+    RunFrames(15);  // a quarter of a second, half its life
+    const DrawList& drawn = Build();
+    ASSERT_EQ(drawn.canvas.size(), 6u);
+    for (const CanvasItem& item : drawn.canvas) {
+        EXPECT_EQ(item.kind, CanvasItem::Kind::Image);
+        EXPECT_EQ(item.sprite, SpriteShape::Star);
+        EXPECT_NEAR(item.rectSize.x, 15, TOLERANCE) << "shrunk by a quarter";
+        EXPECT_NEAR(item.color.a, 0.5f, TOLERANCE) << "half faded";
+        const float out = glm::length(item.rectMin + item.rectSize * 0.5f);
+        EXPECT_GE(out, 0.5f * 600 * 0.25f - TOLERANCE) << "at half the speed at least";
+        EXPECT_LE(out, 600 * 0.25f + TOLERANCE);
+    }
+    const Vec2 first = drawn.canvas[0].rectMin;
+
+    effect.Play();
+    RunFrames(15);
+    EXPECT_NE(Build().canvas[0].rectMin, first) << "every play scatters anew";
+    RunFrames(16);
+    EXPECT_TRUE(Build().canvas.empty()) << "gone at the end of its life";
 }
 
 // Batching is planned on hand-made lists: only the fields it reads are set.

@@ -5,7 +5,7 @@
 #include "platform/tween/Ease.h"
 #include "platform/ui/TextLabel.h"
 #include "presentation/CapacityProgressBar.h"
-#include "presentation/CapacityProgressRelay.h"
+#include "presentation/UIController.h"
 #include "presentation/FullPopup.h"
 #include "presentation/LevelProgressBar.h"
 #include "presentation/WorldUIObjectBase.h"
@@ -20,7 +20,6 @@ using D_Framework::Events::GameSequenceStartedData;
 using D_Framework::Events::GrabbedItemCountChangedData;
 using D_Framework::Events::ObservedEventType;
 using game::CapacityProgressBar;
-using game::CapacityProgressRelay;
 using game::FullPopup;
 using game::LevelProgressBar;
 using platform::Vec2;
@@ -109,7 +108,7 @@ class CapacityBarTest : public CanvasStage {
 protected:
     CapacityBarTest() {
         bar = &MakeCapacityBar();
-        scene().CreateObject("Relay").AddComponent<CapacityProgressRelay>().capacityProgressBar = bar;
+        scene().CreateObject("HUD").AddComponent<game::UIController>().levelPanel.capacityProgressBar = bar;
     }
     // Sprites and fonts that all differ, so a swap of any two shows.
     CapacityProgressBar& MakeCapacityBar() {

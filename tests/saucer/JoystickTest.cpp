@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -337,4 +338,40 @@ TEST_F(FloatingJoystickTest, PressInTheTopQuarterIsNotTaken) {
     EXPECT_EQ(bus.Count(ObservedEventType::InputStarted), 0u);
 }
 
+// The HUD lies on a canvas over the joystick's: a press on one of its buttons is the button's
+// alone, and a click needs the release over it too.
+TEST_F(JoystickTest, APressOnAButtonOverTheStickClicksItWithoutWakingTheStick) {
+    MakeStick<FloatingJoystick>();
+    GameObject& hud = scene().CreateObject("HUD");
+    hud.AddComponent<platform::Canvas>();
+    RectTransform& rect = Element("Button", hud, {100, 100});  // 50 pixels across the screen's centre
+    auto& button = rect.GetGameObject().AddComponent<platform::Button>();
+    struct Clicks {
+        int count = 0;
+        void Heard() { ++count; }
+    } clicks;
+    button.OnClick.Add({&clicks, &Clicks::Heard});
+
+    Press(CENTRE);
+    Release();
+    EXPECT_EQ(clicks.count, 1);
+    Press(CENTRE);
+    Move(CENTRE + Vec2{60, 0});
+    Release();
+    EXPECT_EQ(clicks.count, 1) << "released beside it: no click";
+    button.interactable = false;
+    Press(CENTRE);
+    Release();
+    EXPECT_EQ(clicks.count, 1) << "a greyed-out button does not click";
+    EXPECT_EQ(bus.Count(ObservedEventType::InputStarted), 0u) << "and still keeps the press from the stick";
+
+    Press(CENTRE + Vec2{60, 0});
+    EXPECT_EQ(bus.Count(ObservedEventType::InputStarted), 1u) << "beside the button the stick wakes";
+    Release();
+    rect.SetLocalScale(platform::Vec3{0});  // a hidden panel
+    Press(CENTRE);
+    EXPECT_EQ(bus.Count(ObservedEventType::InputStarted), 2u) << "a button scaled away takes no press";
+}
+
 }  // namespace
+

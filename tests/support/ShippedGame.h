@@ -41,6 +41,7 @@ public:
     }
 
     platform::Engine& GetEngine() { return engine_; }
+    const platform::AssetLibrary& Library() const { return *library_; }
 
 private:
     static std::unique_ptr<platform::AssetLibrary> LoadShippedData() {

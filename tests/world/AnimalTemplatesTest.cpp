@@ -14,6 +14,8 @@
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneTemplate.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CollisionLayers.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "world/GrabbableObject.h"
 
@@ -32,6 +34,9 @@ protected:
         platform::DataReport report;
         library = platform::AssetLibrary::Load(HERDLIFT_SOURCE_DIR "/data", report);
         AddGameStats(scene());
+        // The game's collision layers, on which the animals' colliders lie.
+        if (const auto layers = library->Get<platform::CollisionLayers>("collision_layers.json"))
+            engine->Physics().SetLayers(layers->Matrix());
     }
     ~AnimalTemplateTest() override { ShutDown(); }
 
