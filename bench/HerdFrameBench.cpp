@@ -1,12 +1,12 @@
 // One frame of a crowded level: the shipped main scene on the first farm with a herd of 300
-// standing animals of the shipped templates (the kinds the first beam can take, each idling
-// with its animator and holding a grab bar from a pool grown to hold them all) added in rings
+// animals of the shipped templates (the kinds the first beam can take, each roaming and animated
+// as in the game and holding a grab bar from a pool grown to hold them all) set out in rings
 // round the level's centre, and the saucer (capacity at its highest upgrade) carried round the
-// ring at 6 units a second, so that its beam sweeps along the herd and charges the animals it covers, about ten at a time. None stays covered long enough to
-// be lifted (a quarter of a second at most, where a charge takes 41 frames), and each has lost
-// its charge again by the next lap. Two animals fly up the beam all along (their lift lasts
-// longer than any run). Headless, so the figure is the frame before drawing. In steady state a
-// frame must allocate nothing.
+// ring at 6 units a second, so that its beam sweeps along the herd and charges the animals it
+// covers. None stays covered long enough to be lifted (a quarter of a second at most, where a
+// charge takes 41 frames), and each has lost its charge again by the next lap. Two animals fly
+// up the beam all along (their lift lasts longer than any run). Headless, so the figure is the
+// frame before drawing. In steady state a frame must allocate nothing.
 #include "AllocationReport.h"
 #include "ShippedData.h"
 #include "support/AllocationCounter.h"
