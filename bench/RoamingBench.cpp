@@ -6,16 +6,17 @@
 // the fences. Warmed up for twenty seconds, so that every animal has set off and the crowd has
 // grown to hold them; a steady frame must allocate nothing. Compare the time per animal across N
 // for how the cost grows. On the one level the herd grows denser with N (each animal has more
-// neighbours to keep apart from and to touch); with "spread" the field grows with the herd
-// instead, 25.6 square units an animal (the density of 1,000 on the large level). Animals do not
-// collide with one another here (a layer of their own that meets everything else): their contacts
-// are the physics world's cost, not roaming's.
+// neighbours to keep apart from); with "spread" the field grows with the herd instead, 25.6
+// square units an animal (the density of 1,000 on the large level). The field lies on the game's
+// collision layers (the ground on Ground, fences and boxes on Walls, the animals on their own
+// layer), so animals touch only the walls they walk into, as in the game.
 //
 // BM_BuildNavMesh: building the navigation mesh of each shipped level as the level is created, and
 // of a 60x60 level with 40 obstacles (the time is the build's own, which the surface measures).
 #include "AllocationReport.h"
 #include "support/AllocationCounter.h"
 
+#include "game/CollisionLayersFile.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -30,7 +31,6 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavMeshWalkable.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/LayerMatrix.h"
 #include "world/AnimalMovementControllerBase.h"
 #include "world/Wall.h"
 
@@ -41,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -57,7 +58,11 @@ constexpr int OBSTACLES = 40;
 // carries the surface, and the ground, the fences round it (Walls as well) and `obstacles` boxes
 // of 1 to 3 units a side, placed by a fixed series, are below it. Built inactive and then woken,
 // so the mesh is built once with all of it.
-platform::GameObject& MakeField(platform::Scene& scene, float side, int obstacles, float cellSize) {
+// On the game's collision layers, which it puts the engine's physics world on.
+platform::GameObject& MakeField(platform::Engine& engine, const platform::AssetLibrary& library, float side,
+                                int obstacles, float cellSize) {
+    game::UseCollisionLayers(library, engine.Physics());
+    platform::Scene& scene = engine.GetScene();
     platform::GameObject& root = scene.CreateObject("Field");
     root.SetActive(false);
     auto& surface = root.AddComponent<platform::NavMeshSurface>();
@@ -67,6 +72,7 @@ platform::GameObject& MakeField(platform::Scene& scene, float side, int obstacle
         platform::GameObject& object = scene.CreateObject(name, &root.GetTransform());
         object.GetTransform().SetPosition(base);
         auto& collider = object.AddComponent<platform::BoxCollider>();
+        collider.layer = std::string_view(name) == "Ground" ? "Ground" : "Walls";
         collider.size = size;
         collider.center = {0, size.y / 2, 0};
         return object;
@@ -115,11 +121,7 @@ void BM_RoamingHerd(benchmark::State& state) {
     platform::Scene& scene = engine.GetScene();
     const float side = spread ? std::sqrt(AREA_PER_ANIMAL * static_cast<float>(count)) : LARGE_SIDE;
     // Coarser voxels for the largest field: its mesh would take long to build at the finer ones.
-    platform::GameObject& field = MakeField(scene, side, OBSTACLES, side > 200 ? 0.5f : 0.25f);
-    platform::LayerMatrix layers{{platform::LayerMatrix::DEFAULT_LAYER, "Animals"}};
-    layers.Set(0, 0, platform::LayerMeeting::Touch);
-    layers.Set(0, 1, platform::LayerMeeting::Touch);
-    engine.Physics().SetLayers(layers);
+    platform::GameObject& field = MakeField(engine, *library, side, OBSTACLES, side > 200 ? 0.5f : 0.25f);
     const auto animal = library->Get<platform::SceneTemplate>(KINDS[kind]);
     platform::Random::Seed(5);
     std::vector<const game::AnimalMovementControllerBase*> herd;
@@ -128,10 +130,6 @@ void BM_RoamingHerd(benchmark::State& state) {
                       platform::Random::Range(-side / 2 + 2, side / 2 - 2)};
         platform::GameObject& object =
             animal->Instantiate(scene, at, platform::IDENTITY_ROTATION, &field.GetTransform());
-        auto& collider = *object.GetComponent<platform::BoxCollider>();
-        collider.SetEnabled(false);  // the layer counts as it joins the physics world
-        collider.layer = "Animals";
-        collider.SetEnabled(true);
         herd.push_back(object.GetComponent<game::AnimalMovementControllerBase>());
     }
     for (int i = 0; i < WARM_UP_FRAMES; ++i) engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
@@ -221,8 +219,10 @@ BENCHMARK(BM_NavMeshOfTheNextLevel)->UseManualTime()->Unit(benchmark::kMicroseco
 // A 60x60 level with 40 obstacles, at the shipped levels' cell size (0.1) and coarser ones.
 void BM_BuildNavMesh_Large(benchmark::State& state) {
     const float cellSize = static_cast<float>(state.range(0)) / 100;
+    const auto library = ShippedData(state);
+    if (!library) return;
     BuildEachTime(state, [&](platform::Engine& engine) -> platform::GameObject& {
-        return MakeField(engine.GetScene(), 60, OBSTACLES, cellSize);
+        return MakeField(engine, *library, 60, OBSTACLES, cellSize);
     });
 }
 BENCHMARK(BM_BuildNavMesh_Large)->Arg(10)->Arg(15)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1185,6 +1185,11 @@ void PhysicsWorld::Add(Collider& collider) {
     record.transform = &collider.GetTransform();
     record.serial = impl.nextSerial++;
     collider.world_ = this;
+    // Room ahead for a contact per collider and its two notices of a step, taken while colliders
+    // join rather than in the step: a herd that brushes the walls now and then finds its
+    // contacts' records ready, and no steady step allocates for a new peak.
+    impl.contacts.Reserve(impl.colliders.Size());
+    if (impl.notices.capacity() < 2 * impl.colliders.Size()) impl.notices.reserve(2 * impl.colliders.Size());
 }
 
 void PhysicsWorld::Remove(Collider& collider, bool notify) {
