@@ -90,6 +90,9 @@ void TutorialGrabbableObject::OnCollisionEnter(const platform::Collision& /*coll
 
 void TutorialGrabbableObject::Interact(SaucerRay& ray) {
     if (!isInteractable) return;
+    // NOTE: it stays interactable while it lifts, so the beam meeting it again on the way up
+    // would start a second lift beside the first and score twice; such a request is let pass.
+    if (grabTween.IsActive()) return;
     InteractableItemBase::Interact(ray);
     // No beam level and no room needed, and no cargo place taken: it is never cargo.
     ToggleBar(true, 0);
