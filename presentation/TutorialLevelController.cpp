@@ -29,7 +29,11 @@ void TutorialLevelController::OnDisable() {
 }
 
 void TutorialLevelController::OnLevelInitialized() {
-    if (uiController) uiController->ToggleTutorialText(true);
+    if (uiController) {
+        uiController->SetTutorialText(tutorialText);
+        uiController->ToggleTutorialText(true);
+    }
+    levelStartedActions.Invoke();
 }
 
 void TutorialLevelController::OnLevelScoreRequirementMet() {
@@ -38,6 +42,7 @@ void TutorialLevelController::OnLevelScoreRequirementMet() {
         saucerArrowController->ToggleSelf(false);
     }
     if (uiController) uiController->ToggleTutorialText(false);
+    requirementMetActions.Invoke();
 }
 
 REGISTER_COMPONENT(TutorialLevelController);
