@@ -127,7 +127,10 @@ void TutorialGrabbableObject::Lift(SaucerRay& ray) {
     platform::Transform& transform = GetTransform();
     transform.SetParent(ray.BeamParent(), true);
     ToggleBar(false, 0);
-    ToggleCollider(false);
+    // NOTE: unlike an animal's, its collider is left as it is: switching it to a trigger takes
+    // it out of the physics and back, which parts it from the beam for a step, and the grab stop
+    // that follows would cut the lift just begun. On the grabbable layer it meets nothing but
+    // the beam, so solid or not makes no difference to its flight.
 
     auto& tweens = GetScene().Service<platform::TweenManager>();
     grabTween =
@@ -141,10 +144,7 @@ void TutorialGrabbableObject::Lift(SaucerRay& ray) {
                 GetGameObject().SetActive(false);
             })
             // Also right after the completion.
-            .OnKill([this] {
-                ToggleCollider(true);
-                GetTransform().SetLocalScale(initialScale);
-            });
+            .OnKill([this] { GetTransform().SetLocalScale(initialScale); });
 }
 
 void TutorialGrabbableObject::ToggleBar(bool value, float transitionDuration) const {

@@ -5,8 +5,10 @@
 // on the current level and is hidden.
 //
 // Unlike an animal's, its lift is cut when the beam leaves: it then stays where the lift left it,
-// under the beam's parent node, at its own scale with a solid collider, and a later grab charges
-// again from its progress and lifts from where it is.
+// under the beam's parent node, at its own scale, and a later grab charges again from its
+// progress and lifts from where it is. Its collider stays as it is throughout (see Lift). Since
+// the beam's leaving cuts the lift, the object must stay within the beam all the way to the
+// beam's origin: give it a collider centred on its own position (a model around its middle).
 //
 // Unless it is grabbed instantly it borrows a grab bar from the pool before its first frame and
 // keeps it for its life. It follows the level start from creation to destruction and keeps its

@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "world/TutorialGrabbableObject.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,9 @@ TEST_F(TutorialGrabbableObjectTest, AFullSaucerWithTheWeakestBeamGrabsItAndItsLi
     Counter stops;
     crate.OnInteractionStopped.Add({&stops, &Counter::Heard});
 
-    // The saucer flies over it: the triggers meet.
+    // The saucer, a body as the shipped one is, flies over it: the triggers meet.
+    auto& body = rig->saucer->GetGameObject().AddComponent<platform::RigidBody>();
+    body.useGravity = false;
     rig->saucer->GetTransform().SetPosition({0, 3, 4});
     RunFrames(5);
     ASSERT_TRUE(crate.IsBeingGrabbed()) << stops.calls << " " << crate.GrabProgress() << " " << grabStarted.calls;
@@ -87,7 +90,7 @@ TEST_F(TutorialGrabbableObjectTest, AFullSaucerWithTheWeakestBeamGrabsItAndItsLi
     EXPECT_EQ(crate.GetTransform().Parent(), rig->beamParent);
 
     RunFrames(31);
-    EXPECT_EQ(stops.calls, 0) << "the beam held it all the way up";
+    EXPECT_EQ(stops.calls, 0) << "the beam held it all the way up: its own collider did not part them";
     EXPECT_EQ(grabStarted.calls, 1);
     EXPECT_EQ(Score(), 1) << "one point for the level";
     EXPECT_FALSE(crate.GetGameObject().ActiveSelf());
