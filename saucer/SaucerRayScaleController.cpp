@@ -18,11 +18,11 @@ void SaucerRayScaleController::CheckData(platform::DataIssues& issues) const {
     if (!(progressDelta > 0 && progressDelta <= 1))
         issues.Error("progressDelta", "expected a step per frame above 0, up to 1");
     if (GetComponent<SaucerRay>()) {
-        issues.Error("type", fmt::format("'{0}' carries the SaucerRay itself: its scale would overwrite the "
+        issues.Error("", fmt::format("'{0}' carries the SaucerRay itself: its scale would overwrite the "
                                          "beam radius; put this controller on a parent of the beam",
                                          GetGameObject().Name()));
     } else if (!GetComponentInChildren<SaucerRay>(true)) {
-        issues.Error("type", fmt::format("no SaucerRay below '{0}' to extend", GetGameObject().Name()));
+        issues.Error("", fmt::format("no SaucerRay below '{0}' to extend", GetGameObject().Name()));
     }
 }
 
