@@ -1,5 +1,6 @@
 #include "app/GameData.h"
 
+#include "game/CollisionLayersFile.h"
 #include "game/LevelController.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
@@ -46,11 +47,6 @@ void CheckMainScene(const platform::AssetLibrary& library, platform::DataReport&
             report.Add({file, "/objects", fmt::format("no object carries a {0} ({1})", part.typeName, part.what)});
 }
 
-void UseCollisionLayers(const platform::AssetLibrary& library, platform::Engine& engine) {
-    if (const auto layers = library.Get<platform::CollisionLayers>(COLLISION_LAYERS_FILE))
-        engine.Physics().SetLayers(layers->Matrix());
-}
-
 }  // namespace
 
 std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path& folder, platform::DataReport& report,
@@ -65,7 +61,7 @@ std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path
     if (library->Find(COLLISION_LAYERS_FILE) && !library->Get<platform::CollisionLayers>(COLLISION_LAYERS_FILE))
         report.Add({library->DisplayName(COLLISION_LAYERS_FILE), "", "expected the collision layers (a CollisionLayers)"});
     platform::Engine scratch;
-    UseCollisionLayers(*library, scratch);
+    UseCollisionLayers(*library, scratch.Physics());
     library->CheckTemplates(scratch.GetScene(), report);
     return library;
 }
@@ -74,7 +70,7 @@ void LoadMainScene(const platform::AssetLibrary& library, platform::Engine& engi
                    std::string_view startScene) {
     // After the engine (which restores the default seed) and before anything of the scene draws.
     if (seed) platform::Random::Seed(*seed);
-    UseCollisionLayers(library, engine);
+    UseCollisionLayers(library, engine.Physics());
     library.Get<platform::SceneTemplate>(startScene)->LoadInto(engine.GetScene());
 }
 

@@ -3,6 +3,7 @@
 // (without it, one layer that meets everything).
 #pragma once
 
+#include "game/CollisionLayersFile.h"
 #include "platform/core/DataReport.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneTemplate.h"
@@ -20,7 +21,6 @@ class Engine;
 namespace game {
 
 inline constexpr const char* MAIN_SCENE_FILE = "main.json";
-inline constexpr const char* COLLISION_LAYERS_FILE = "collision_layers.json";
 
 // Reads the folder and checks it as the game would use it: every template and scene is built
 // once, without running the game, in an engine of its own with the data's collision layers, and

@@ -6,16 +6,19 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/io/WholeFile.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "presentation/UIController.h"
 #include "saucer/Saucer.h"
 #include "saucer/SaucerArrowController.h"
 #include "saucer/SaucerRay.h"
 #include "saucer/SaucerRayScaleController.h"
+#include "world/AnimalMovementControllerBase.h"
 #include "world/CashBlock.h"
 #include "world/GrabbableObject.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -24,6 +27,7 @@ namespace {
 
 // In GrabPhase order.
 constexpr std::array<const char*, 5> PHASE_NAMES{"free", "charging", "lifting", "stowed", "sold"};
+const std::vector<std::unique_ptr<platform::GameObject>> NO_OBJECTS;
 
 // The current level's grabbable objects by phase: those in the level and those the beam carries
 // (which may come from an earlier level).
@@ -43,6 +47,31 @@ nlohmann::json ObjectsByPhase(const platform::Scene* scene, const LevelControlle
     nlohmann::json objects = nlohmann::json::object();
     for (std::size_t phase = 0; phase < PHASE_NAMES.size(); ++phase) objects[PHASE_NAMES[phase]] = counts[phase];
     return objects;
+}
+
+// The current level's animals standing on its ground, by what their roaming does, and the farthest
+// any of them stands outside the level's walkable area (the ground its navigation mesh is built
+// from, less the obstacles), which should always be 0.
+nlohmann::json Roaming(const platform::Scene* scene, const LevelController* levels) {
+    std::int32_t walking = 0, idle = 0, held = 0;
+    float farthestOutside = 0;
+    for (const auto& object : scene && levels ? scene->Objects() : NO_OBJECTS) {
+        const auto* grabbable = object->GetComponent<GrabbableObject>();
+        const platform::Transform& transform = object->GetTransform();
+        if (!grabbable || !levels->IsInCurrentLevel(transform)) continue;
+        if (grabbable->Phase() != GrabPhase::Free && grabbable->Phase() != GrabPhase::Charging) continue;
+        if (const auto* roaming = object->GetComponent<AnimalMovementControllerBase>())
+            ++(roaming->IsHeld() ? held : roaming->IsWalking() ? walking : idle);
+        else
+            ++idle;
+        for (const platform::Transform* node = &transform; node; node = node->Parent()) {
+            if (const auto* surface = node->GetGameObject().GetComponent<platform::NavMeshSurface>()) {
+                farthestOutside = std::max(farthestOutside, surface->DistanceOutsideWalkableArea(transform.Position()));
+                break;
+            }
+        }
+    }
+    return {{"walking", walking}, {"idle", idle}, {"held", held}, {"farthestOutsideWalkableArea", farthestOutside}};
 }
 
 // The cash blocks out in every pile, and what the collected ones paid in the run.
@@ -114,6 +143,7 @@ bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummar
                        {"capacity", ray ? ray->GrabCapacity() : 0},
                        {"reserved", ray ? ray->PreliminaryObjectCount() : 0}};
     report["objects"] = ObjectsByPhase(scene, levels, ray);
+    report["roaming"] = Roaming(scene, levels);
     const SaucerRay::SalesRecord sales = ray ? ray->Sales() : SaucerRay::SalesRecord{};
     report["sales"] = {{"count", sales.count}, {"objectsSold", sales.objectsSold}, {"valueSold", sales.valueSold}};
     report["cash"] = Cash(scene);

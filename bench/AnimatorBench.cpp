@@ -7,6 +7,7 @@
 #include "ShippedData.h"
 #include "support/AllocationCounter.h"
 
+#include "game/CollisionLayersFile.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -36,6 +37,7 @@ void BM_FrameOfAnimatedAnimals(benchmark::State& state) {
     const auto library = game::LoadBenchData(state);
     if (!library) return;
     platform::Engine engine;
+    game::UseCollisionLayers(*library, engine.Physics());
     std::vector<platform::Animator*> animators;
     for (int i = 0; i < ANIMALS; ++i) {
         const std::string file = std::string("templates/animals/") + KINDS[i % KINDS.size()] + ".json";

@@ -7,13 +7,13 @@
 // allocate nothing, and a gold change must rewrite no text but the gold's. The same frame with
 // no cash at all (argument 0) is the baseline the cash adds to.
 #include "AllocationReport.h"
+#include "ShippedData.h"
 #include "support/AllocationCounter.h"
 
 #include "core/pools/PoolController.h"
 #include "game/GameStatsController.h"
 #include "game/Level.h"
 #include "game/LevelController.h"
-#include "platform/core/DataReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -58,12 +58,8 @@ game::MoneyStack* CurrentStack(const platform::Scene& scene) {
 }
 
 void BM_FrameOfAFullPileFlyingCashAndTheHud(benchmark::State& state) {
-    platform::DataReport report;
-    const auto library = platform::AssetLibrary::Load(HERDLIFT_DATA_DIR, report);
-    if (!report.Ok()) {
-        state.SkipWithError(report.ToString().c_str());
-        return;
-    }
+    const auto library = game::LoadBenchData(state);
+    if (!library) return;
     auto preferences = platform::CreateMemoryPreferencesStore();
     preferences->SetInt(game::LevelController::CURRENT_LEVEL_INDEX_PREFS_KEY, FIRST_FARM);
     platform::Engine engine{std::move(preferences)};

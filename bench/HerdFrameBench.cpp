@@ -1,17 +1,18 @@
 // One frame of a crowded level: the shipped main scene on the first farm with a herd of 300
-// standing animals of the shipped templates (the kinds the first beam can take, each idling
-// with its animator and holding a grab bar from a pool grown to hold them all) added in rings
+// animals of the shipped templates (the kinds the first beam can take, each roaming and animated
+// as in the game and holding a grab bar from a pool grown to hold them all) set out in rings
 // round the level's centre, and the saucer (capacity at its highest upgrade) carried round the
-// ring at 6 units a second, so that its beam sweeps along the herd and charges the animals it covers, about ten at a time. None stays covered long enough to
-// be lifted (a quarter of a second at most, where a charge takes 41 frames), and each has lost
-// its charge again by the next lap. Two animals fly up the beam all along (their lift lasts
-// longer than any run). Headless, so the figure is the frame before drawing. In steady state a
-// frame must allocate nothing.
+// ring at 6 units a second, so that its beam sweeps along the herd and charges the animals it
+// covers. None stays covered long enough to be lifted (a quarter of a second at most, where a
+// charge takes 41 frames), and each has lost its charge again by the next lap. Two animals fly
+// up the beam all along (their lift lasts longer than any run). Headless, so the figure is the
+// frame before drawing. In steady state a frame must allocate nothing.
 #include "AllocationReport.h"
 #include "ShippedData.h"
 #include "support/AllocationCounter.h"
 
 #include "core/D_Rotator.h"
+#include "game/CollisionLayersFile.h"
 #include "game/GameStatsController.h"
 #include "game/Level.h"
 #include "game/LevelController.h"
@@ -98,7 +99,9 @@ game::GrabbableObject& AddFlyingAnimal(platform::Scene& scene, platform::Transfo
     platform::GameObject& object = scene.CreateObject("Animal", &level);
     object.SetActive(false);
     object.GetTransform().SetPosition(position);
-    object.AddComponent<platform::BoxCollider>().size = {0.5f, 1, 0.5f};
+    auto& box = object.AddComponent<platform::BoxCollider>();
+    box.size = {0.5f, 1, 0.5f};
+    box.layer = "Grabbable";  // as the shipped animals
     scene.CreateObject("Rotator", &object.GetTransform()).AddComponent<D_Framework::D_Rotator>();
     auto& animal = object.AddComponent<game::GrabbableObject>();
     animal.grabProgressStepCalculator = Constant(game::GrabbableObject::INITIAL_GRAB_PROGRESS_STEP);
@@ -117,6 +120,7 @@ void BM_FrameOfTheBeamOverAHerd(benchmark::State& state) {
     preferences->SetInt(game::GameStatsController::CAPACITY_PREFS_KEY, 5);
     platform::Engine engine{std::move(preferences)};
     platform::Scene& scene = engine.GetScene();
+    game::UseCollisionLayers(*library, engine.Physics());
     library->Get<platform::SceneTemplate>("main.json")->LoadInto(scene);
     engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
     // The most tweens at once may come late in a run, when the bars' toggles happen to meet: their

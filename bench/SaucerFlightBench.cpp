@@ -6,6 +6,7 @@
 #include "ShippedData.h"
 #include "support/AllocationCounter.h"
 
+#include "game/CollisionLayersFile.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/engine/Engine.h"
@@ -32,6 +33,7 @@ void BM_FrameOfTheFlyingSaucer(benchmark::State& state) {
     const auto library = game::LoadBenchData(state);
     if (!library) return;
     platform::Engine engine;
+    game::UseCollisionLayers(*library, engine.Physics());
     library->Get<platform::SceneTemplate>("main.json")->LoadInto(engine.GetScene());
     platform::Input& input = engine.GetInput();
     input.QueuePress(PAD_CENTRE);

@@ -6,6 +6,10 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/io/StoredObject.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/nav/NavigationWorld.h"
+#include "platform/render/Camera.h"
 
 #include <imgui.h>
 
@@ -19,6 +23,13 @@ const ImVec2 INITIAL_POSITION{8, 8};
 const ImVec2 INITIAL_SIZE{360, 560};
 constexpr float FRAME_GRAPH_HEIGHT = 40;
 constexpr float FRAME_GRAPH_MAXIMUM_MS = 50;  // three frames at 60 fps; longer stalls are clipped
+// The navigation drawing: the mesh's edges, each agent's way to its next corners and its
+// destination.
+const ImU32 MESH_COLOR = IM_COL32(40, 220, 255, 200);
+const ImU32 PATH_COLOR = IM_COL32(255, 230, 40, 230);
+constexpr float MESH_LINE_WIDTH = 1.0f;
+constexpr float PATH_LINE_WIDTH = 2.0f;
+constexpr float DESTINATION_RADIUS = 4.0f;
 
 }  // namespace
 
@@ -34,9 +45,58 @@ void DeveloperPanel::Draw() {
     if (ImGui::Begin(WINDOW_TITLE)) {
         DrawFrameStats();
         DrawCommands();
+        DrawNavigationSettings();
         DrawSceneTree();
     }
     ImGui::End();
+    DrawNavigation();
+}
+
+void DeveloperPanel::DrawNavigationSettings() {
+    if (!ImGui::CollapsingHeader("Navigation")) return;
+    const NavigationWorld& navigation = engine_.Navigation();
+    ImGui::Checkbox("Draw the navigation meshes", &drawNavigationMesh);
+    ImGui::Checkbox("Draw the agents' paths", &drawAgentPaths);
+    for (const Ref<NavMeshSurface>& surface : navigation.Surfaces()) {
+        const NavMesh* mesh = surface->Mesh();
+        ImGui::BulletText("%s: %d polygons, built in %.2f ms", surface->GetGameObject().Name().c_str(),
+                          mesh ? mesh->PolygonCount() : 0, surface->BuildMilliseconds());
+    }
+    ImGui::Text("%zu agents", navigation.AgentCount());
+}
+
+void DeveloperPanel::DrawNavigation() {
+    if (!drawNavigationMesh && !drawAgentPaths) return;
+    const Camera* camera = Camera::Main(engine_.GetScene());
+    if (!camera) return;
+    ImDrawList& draw = *ImGui::GetBackgroundDrawList();
+    const auto line = [&](Vec3 from, Vec3 to, ImU32 color, float width) {
+        const Vec3 a = camera->WorldToScreenPoint(from), b = camera->WorldToScreenPoint(to);
+        if (a.z > 0 && b.z > 0) draw.AddLine({a.x, a.y}, {b.x, b.y}, color, width);
+    };
+    const NavigationWorld& navigation = engine_.Navigation();
+    if (drawNavigationMesh) {
+        for (const Ref<NavMeshSurface>& surface : navigation.Surfaces()) {
+            if (!surface->Mesh()) continue;
+            surface->Mesh()->Outline(lines_);
+            for (Vec3& point : lines_) point = surface->ToWorld(point);
+            for (std::size_t i = 0; i + 1 < lines_.size(); i += 2)
+                line(lines_[i], lines_[i + 1], MESH_COLOR, MESH_LINE_WIDTH);
+        }
+    }
+    if (drawAgentPaths) {
+        for (const Ref<NavMeshAgent>& agent : navigation.Agents()) {
+            if (!agent->IsOnNavMesh()) continue;
+            agent->NextCorners(lines_);
+            Vec3 from = agent->GetTransform().Position();
+            for (const Vec3 corner : lines_) {
+                line(from, corner, PATH_COLOR, PATH_LINE_WIDTH);
+                from = corner;
+            }
+            const Vec3 destination = camera->WorldToScreenPoint(agent->Destination());
+            if (destination.z > 0) draw.AddCircle({destination.x, destination.y}, DESTINATION_RADIUS, PATH_COLOR);
+        }
+    }
 }
 
 void DeveloperPanel::RecordFrameTime() {

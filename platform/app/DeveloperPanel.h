@@ -1,11 +1,14 @@
 // DeveloperPanel: the window's developer panel (F1). It shows the frame time and frame rate, the
 // developer commands as buttons, and the scene's object tree, where each object's header and each
 // component's settings can be edited while the game runs (through their Fields lists), with the
-// operations each component offers scene actions.
+// operations each component offers scene actions. It can draw the levels' navigation meshes and
+// the paths their agents follow over the game's picture.
 //
 // It draws with Dear ImGui into whichever context is current and knows nothing of the window or
 // the GPU: the window's ImGuiHost supplies the context and the frame, and tests run it headless.
 #pragma once
+
+#include "platform/core/Math.h"
 
 #include <array>
 #include <cstddef>
@@ -38,6 +41,10 @@ public:
     // the panel has no close button of its own.
     void Draw();
 
+    // What the navigation drawing shows (the panel's "Navigation" checkboxes).
+    bool drawNavigationMesh = false;
+    bool drawAgentPaths = false;
+
 private:
     static constexpr std::size_t FRAME_HISTORY = 120;
 
@@ -49,6 +56,9 @@ private:
     void DrawHeader(GameObject& object);
     void DrawComponent(Component& component);
     static void DrawOperations(const ComponentType& type);
+    void DrawNavigationSettings();
+    // Lines over the game's picture, behind every window.
+    void DrawNavigation();
 
     Engine& engine_;
     std::vector<std::string> commandNames_;
@@ -57,6 +67,7 @@ private:
     std::size_t recordedFrames_ = 0;
     std::int64_t recordedFrameCount_ = 0;   // the engine frame whose time was recorded last
     std::unique_ptr<StoredObject> header_;  // reused for every object's header, so frames allocate nothing
+    std::vector<Vec3> lines_;               // reused for the navigation drawing
 };
 
 }  // namespace platform

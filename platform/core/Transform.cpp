@@ -10,9 +10,12 @@
 
 namespace platform {
 
+Mat4 Transform::LocalMatrix() const {
+    return glm::scale(glm::translate(Mat4{1}, localPosition_) * glm::mat4_cast(localRotation_), localScale_);
+}
+
 Mat4 Transform::LocalToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4{1}, localPosition_) * glm::mat4_cast(localRotation_);
-    local = glm::scale(local, localScale_);
+    const Mat4 local = LocalMatrix();
     return parent_ ? parent_->LocalToWorldMatrix() * local : local;
 }
 

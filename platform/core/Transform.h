@@ -34,6 +34,8 @@ public:
     Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
     Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
 
+    // Its own position, rotation and scale as one matrix, in its parent's space.
+    Mat4 LocalMatrix() const;
     Mat4 LocalToWorldMatrix() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;

@@ -17,6 +17,7 @@ Engine::Engine(std::unique_ptr<PreferencesStore> preferences)
     ClassState::ResetAll();
     scene_.ProvideService(&tweens_);
     scene_.ProvideService(&physics_);
+    scene_.ProvideService(&navigation_);
     scene_.ProvideService(&input_);
     scene_.ProvideService(preferences_.get());
     scene_.ProvideService(&haptics_);
@@ -51,6 +52,9 @@ void Engine::RunFrame(float deltaTime) {
     //    same length, begun together, end in the same frame with the tween first: a routine that
     //    waits out a tween finds it completed.
     tweens_.Update();
+    //    Then the navigation agents walk, so that a destination set in Update or by a routine of
+    //    the last frame counts, and the routines below see where the agents now stand.
+    navigation_.Update(frameTime);
 
     // 6. Routines waiting for the next frame or for seconds.
     routines_.ResumeFrame();

@@ -1,7 +1,7 @@
-// Engine: owns the clock, the routines, the tweens, the physics world, the input, the preferences
-// store, the haptics and the scene, wires them together and runs frames. It sits above every
-// module it wires: the modules and the components reach each other through the scene (its
-// clock, its routines, its services), never through the engine. Front ends and tests hold it.
+// Engine: owns the clock, the routines, the tweens, the physics world, the navigation, the input,
+// the preferences store, the haptics and the scene, wires them together and runs frames. It sits
+// above every module it wires: the modules and the components reach each other through the scene
+// (its clock, its routines, its services), never through the engine. Front ends and tests hold it.
 // One engine exists at a time; class-level state of game types is reset when it is created.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "platform/engine/FrameRenderer.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/io/PreferencesStore.h"
+#include "platform/nav/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/tween/TweenManager.h"
@@ -34,6 +35,7 @@ public:
     RoutineScheduler& Routines() { return routines_; }
     TweenManager& Tweens() { return tweens_; }
     PhysicsWorld& Physics() { return physics_; }
+    NavigationWorld& Navigation() { return navigation_; }
     PreferencesStore& Preferences() { return *preferences_; }
     Input& GetInput() { return input_; }
     Haptics& GetHaptics() { return haptics_; }
@@ -62,6 +64,7 @@ private:
     RoutineScheduler routines_;
     TweenManager tweens_;
     PhysicsWorld physics_;  // before the scene: colliders leave it while the scene is torn down
+    NavigationWorld navigation_;  // likewise for agents and surfaces
     Input input_;
     Haptics haptics_;
     FrameRenderer* frameRenderer_ = nullptr;

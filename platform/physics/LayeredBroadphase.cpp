@@ -58,6 +58,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
     volume.Expand(btVector3(FAT_MARGIN, FAT_MARGIN, FAT_MARGIN));
     proxy.leaf = trees_[proxy.tree]->nodes.insert(volume, &proxy);
+    proxy.fattened = volume;
     FindPairs(proxy);
     return &proxy;
 }
@@ -85,7 +86,10 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMi
     proxy.m_aabbMax = aabbMax;
     btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
     // Within its fattened bounds it keeps its leaf and its pairs as they are.
-    if (trees_[proxy.tree]->nodes.update(proxy.leaf, volume, reach, FAT_MARGIN)) FindPairs(proxy);
+    if (proxy.fattened.Contain(volume)) return;
+    trees_[proxy.tree]->nodes.update(proxy.leaf, volume, reach, FAT_MARGIN);
+    proxy.fattened = proxy.leaf->volume;
+    FindPairs(proxy);
 }
 
 void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {

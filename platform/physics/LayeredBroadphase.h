@@ -57,6 +57,7 @@ public:
 private:
     struct Proxy : btBroadphaseProxy {
         btDbvtNode* leaf = nullptr;
+        btDbvtVolume fattened;   // its leaf's bounds, kept here so that a move within them reads no node
         std::uint32_t tree = 0;  // its index in trees_
     };
     struct Tree {

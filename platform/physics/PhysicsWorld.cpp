@@ -117,7 +117,7 @@ struct PhysicsWorld::Impl {
         }
 
         // Bullet would leave out pairs of two sleeping objects; here what sleeps is only left out
-        // of Bullet's own walks (see Place), and NearCallback decides what needs a look.
+        // of Bullet's own walks (see Enter), and NearCallback decides what needs a look.
         bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
             return a->checkCollideWith(b) && b->checkCollideWith(a);
         }
@@ -196,6 +196,7 @@ struct PhysicsWorld::Impl {
         BodySettings settings;                      // as built
         LayerBits bits;                             // of its members, as built
         bool inWorld = false;                       // out of it until (re)built
+        bool sleeper = false;                       // in the broadphase alone (see Enter)
         Vec3 offset{0};    // the Bullet body's origin from the object's, in the object's rotated frame
         Vec3 position{0};  // the object's pose as last taken up or written
         Quat rotation = IDENTITY_ROTATION;
@@ -318,15 +319,14 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(ToBullet(gravity));
-        world.setForceUpdateAllAabbs(false);  // see Place: what sleeps, this world updates itself
+        world.setForceUpdateAllAabbs(false);  // see Enter: what sleeps, this world updates itself
     }
 
     ~Impl() {
         // Bullet's world touches every object still in it when it goes; take them out first.
-        for (auto [handle, record] : bodies)
-            if (record.inWorld) world.removeRigidBody(record.body.get());
+        for (auto [handle, record] : bodies) Detach(record);
         for (auto [handle, record] : colliders)
-            if (record.object) world.removeCollisionObject(record.object.get());
+            if (record.object) Withdraw(*record.object);
     }
 
     // --- records -------------------------------------------------------------------------------
@@ -410,7 +410,12 @@ struct PhysicsWorld::Impl {
 
     // Takes a body out of Bullet until its shape is rebuilt (its members changed).
     void Detach(BodyRecord& body) {
-        if (body.inWorld) world.removeRigidBody(body.body.get());
+        if (body.inWorld) {
+            if (body.sleeper)
+                Withdraw(*body.body);
+            else
+                world.removeRigidBody(body.body.get());
+        }
         body.inWorld = false;
     }
 
@@ -445,11 +450,27 @@ struct PhysicsWorld::Impl {
         record.object->forceActivationState(ISLAND_SLEEPING);
         record.object->setWorldTransform(ShapePose(position, rotation, shape.center));
         record.movedStep = nextStep;
-        AddToBullet(*record.object, record.bits);
+        Enter(*record.object, record.bits);
     }
 
-    void AddToBullet(btCollisionObject& object, const LayerBits& bits) {
-        world.addCollisionObject(&object, static_cast<int>(bits.layers), static_cast<int>(bits.meets));
+    // What sleeps in Bullet (colliders and kinematic bodies) lives in its broadphase alone, out
+    // of the world's list of objects: the walks over that list in every step pass none of it,
+    // while pairs, ray casts and sweeps find it through the broadphase. This world moves it and
+    // updates its bounds itself.
+    void Enter(btCollisionObject& object, const LayerBits& bits) {
+        btVector3 low, high;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+        object.setBroadphaseHandle(broadphase.createProxy(low, high, object.getCollisionShape()->getShapeType(),
+                                                          &object, static_cast<int>(bits.layers),
+                                                          static_cast<int>(bits.meets), &dispatcher));
+    }
+
+    void Withdraw(btCollisionObject& object) {
+        btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        if (!proxy) return;
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        broadphase.destroyProxy(proxy, &dispatcher);
+        object.setBroadphaseHandle(nullptr);
     }
 
     void PlaceOnLayer(ColliderRecord& record) {
@@ -473,7 +494,7 @@ struct PhysicsWorld::Impl {
             std::erase(body.members, slot);
             Detach(body);
         } else if (record.object) {
-            world.removeCollisionObject(record.object.get());
+            Withdraw(*record.object);
             record.object.reset();
         }
         record.placed = false;
@@ -486,13 +507,11 @@ struct PhysicsWorld::Impl {
         ColliderRecord& record = colliders[slot];
         const Collider& collider = *record.component;
         const Transform& transform = *record.transform;
-        const Vec3 position = transform.Position();
-        const Quat rotation = transform.Rotation();
         const ScaledShape shape = ScaledShapeOf(collider, transform.LossyScale());
 
         if (record.placed && (collider.isTrigger != record.trigger || collider.layer != record.layerName)) Unplace(slot);
         if (!record.placed) {
-            Place(slot, position, rotation, shape);
+            Place(slot, transform.Position(), transform.Rotation(), shape);
             return;
         }
         if (record.member) {
@@ -505,6 +524,8 @@ struct PhysicsWorld::Impl {
             return;  // the body takes up the pose
         }
 
+        const Vec3 position = transform.Position();
+        const Quat rotation = transform.Rotation();
         bool moved = position != record.position || rotation != record.rotation;
         if (shape != record.shape) {
             // The pairs' collision algorithms still point at the old shape until they are
@@ -524,8 +545,8 @@ struct PhysicsWorld::Impl {
             // No longer static: it may meet static colliders now, which Bullet only considers
             // for objects that join it.
             record.moving = true;
-            world.removeCollisionObject(record.object.get());
-            AddToBullet(*record.object, record.bits);
+            Withdraw(*record.object);
+            Enter(*record.object, record.bits);
             return;
         }
         world.updateSingleAabb(record.object.get());
@@ -587,10 +608,11 @@ struct PhysicsWorld::Impl {
         rigid.forceActivationState(settings.isKinematic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         body.movedStep = nextStep;
         body.moving = false;
-        // A kinematic body joins as a plain collision object: Bullet's walks over the bodies it
-        // moves need not pass the sleeping ones, and its solver still pushes with their velocity.
-        if (settings.isKinematic)
-            world.addCollisionObject(&rigid, static_cast<int>(body.bits.layers), static_cast<int>(body.bits.meets));
+        // A kinematic body sleeps in the broadphase (see Enter); Bullet's solver still pushes
+        // dynamic bodies with its velocity.
+        body.sleeper = settings.isKinematic;
+        if (body.sleeper)
+            Enter(rigid, body.bits);
         else
             world.addRigidBody(&rigid, static_cast<int>(body.bits.layers), static_cast<int>(body.bits.meets));
         body.inWorld = true;

@@ -14,7 +14,10 @@
 // The work follows what is asked: a pair of which neither side moved keeps its contact points
 // without a look, a notice reaches only the components whose type implements its hook, and a
 // contact that lasts costs no Stay notice while neither object has a component that hears one.
-// A collider leaving the world ends its own contacts, whatever the number of others.
+// A collider leaving the world ends its own contacts, whatever the number of others. Colliders
+// and kinematic bodies live in Bullet's broadphase alone, out of its walks over every object, so
+// that what rests costs a step one look at its transform and settings, and what moves one update
+// of its bounds.
 //
 // Contacts. Two colliders touch when they overlap or come within CONTACT_OFFSET of each other
 // and their layers meet (LayerMatrix.h): pairs of layers that never meet are not even paired up,

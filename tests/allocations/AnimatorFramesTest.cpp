@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneTemplate.h"
+#include "world/AnimalMovementControllerBase.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,10 @@ TEST_F(AnimatorFramesTest, WalkingIdlingAndSwitchingAllocateNothing) {
     for (const char* kind : {"hen", "cow", "stickman", "dinosaur"}) {
         const auto animal = library->Get<platform::SceneTemplate>(std::string("templates/animals/") + kind + ".json");
         ASSERT_TRUE(animal) << kind;
-        herd.push_back(animal->Instantiate(scene(), platform::Vec3{0}).GetComponent<platform::Animator>());
+        platform::GameObject& object = animal->Instantiate(scene(), platform::Vec3{0});
+        // Only the test sets the triggers here: the animal's own roaming is switched off.
+        object.GetComponent<game::AnimalMovementControllerBase>()->SetEnabled(false);
+        herd.push_back(object.GetComponent<platform::Animator>());
     }
     RunFrames(2);
 

@@ -15,6 +15,7 @@
 #include "presentation/MoneyPopup.h"
 #include "saucer/Saucer.h"
 #include "saucer/SaucerRay.h"
+#include "world/AnimalNavmeshMovementController.h"
 #include "world/CashBlock.h"
 #include "world/RecycleArea.h"
 
@@ -48,8 +49,18 @@ std::string Laps(int frames) {
     return script;
 }
 
+// The animals of the level stand still for good: the measured lap must meet them where the warm-up
+// lap left them, since a lift is an event and not a steady frame (roaming's own frames are counted
+// in RoamingFramesTest).
+void StandStill(const platform::Scene& scene) {
+    for (const auto& object : scene.Objects())
+        if (auto* roaming = object->GetComponent<game::AnimalNavmeshMovementController>()) roaming->SetEnabled(false);
+}
+
 TEST(SteadyFrameTest, ALapOfTheFlyingSaucerThroughTheAreasAllocatesNothing) {
     ShippedGame game;
+    game.Play(1);  // the level comes in the first frame
+    StandStill(game.GetEngine().GetScene());
     const platform::InputScript laps = ShippedGame::Script(Laps(WARM_UP_FRAMES + LAP_FRAMES));
     game.Play(WARM_UP_FRAMES, &laps);
     const platform::Scene& scene = game.GetEngine().GetScene();

@@ -31,7 +31,6 @@ TEST(TutorialScriptTest, AFirstRunWinsBothTutorialLevelsAndReachesTheFirstFarm) 
     EXPECT_EQ(result["score"], 0);
     EXPECT_EQ(result["sales"]["count"], 2) << "the second level sold twice";
     EXPECT_EQ(result["sales"]["objectsSold"], 4) << "its requirement";
-    EXPECT_EQ(result["cargo"]["count"], 0);
 
     // On the farm nothing is full, won or affordable yet: the arrow waits, the beam is down.
     EXPECT_EQ(result["arrow"], (json{{"shown", false}, {"target", "SellPoint"}}));

@@ -1,6 +1,7 @@
 // The scene-data loader on arbitrary bytes: they stand as the main scene in a copy of the shipped
 // data, so that the main scene's references resolve, and are read and checked as `--validate`
-// does: every file read, then every template and scene built in a scratch scene. One scratch
+// does: every file read, then the main scene built in a scratch scene. The other templates are
+// the same in every run, so building them again would only slow the search down. One scratch
 // engine serves all runs (a new engine costs more than the reading). Whatever the bytes, loading
 // must end in a report, never in a crash.
 #include "FuzzScratch.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/io/AssetLibrary.h"
+#include "platform/io/SceneTemplate.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteFile(dataFolder / game::MAIN_SCENE_FILE, data, size);
     platform::DataReport report;
     const auto library = platform::AssetLibrary::Load(dataFolder, report);
-    library->CheckTemplates(scratch->GetScene(), report);
+    if (const auto main = library->Get<platform::SceneTemplate>(game::MAIN_SCENE_FILE))
+        main->Check(scratch->GetScene(), report);
     return 0;
 }

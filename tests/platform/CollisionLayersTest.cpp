@@ -7,6 +7,7 @@
 #include "platform/physics/LayerMatrix.h"
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
 using platform::GameObject;
@@ -36,6 +37,7 @@ struct MeetingCase {
     Side a, b;
     Lines heard;  // in the step they come to overlap
 };
+void PrintTo(const MeetingCase& c, std::ostream* out) { *out << c.name; }
 
 class LayerMeetingTest : public PhysicsTest, public testing::WithParamInterface<MeetingCase> {};
 

@@ -1,6 +1,7 @@
 // The developer panel, run headless: Dear ImGui with its font atlas built and no renderer, the
 // mouse driven through ImGui's input state as a window would drive it.
 #include "support/EngineTest.h"
+#include "support/Pen.h"
 
 #include "platform/app/DeveloperPanel.h"
 #include "platform/core/DataAsset.h"
@@ -10,6 +11,7 @@
 #include "platform/core/SceneActions.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -271,6 +273,32 @@ TEST_F(DeveloperPanelTest, EditingAnObjectsPositionLeavesItsRotationAsItWas) {
     // Bit for bit: the header reads the rotation as Euler angles, and writing them back unasked
     // would move it.
     EXPECT_EQ(transform.LocalRotation(), rotation);
+}
+
+// Over the game's picture, behind the windows: the mesh's edges, and each agent's way ahead.
+TEST_F(DeveloperPanelTest, DrawsTheNavigationMeshAndTheAgentsPathsWhenAsked) {
+    const Pen pen{scene(), {.gapStart = 4}};
+    platform::NavMeshAgent& agent = pen.AddAgent({-5, 0, -5});
+    agent.SetDestination({-5, 0, 5});
+    GameObject& view = scene().CreateObject("Camera");
+    view.GetTransform().SetPosition({0, 25, -15});
+    view.GetTransform().LookAt({0, 0, 0});
+    view.AddComponent<platform::Camera>();
+    RunFrames(2);
+    const auto drawnVertices = [this](bool mesh, bool paths) {
+        panel->drawNavigationMesh = mesh;
+        panel->drawAgentPaths = paths;
+        Frame();
+        return ImGui::GetBackgroundDrawList()->VtxBuffer.Size;
+    };
+    const int nothing = drawnVertices(false, false);
+    const int mesh = drawnVertices(true, false);
+    const int paths = drawnVertices(false, true);
+    std::vector<platform::Vec3> edges;
+    pen.Surface().Mesh()->Outline(edges);
+    EXPECT_EQ(mesh - nothing, static_cast<int>(edges.size() / 2) * 4) << "four corners a line";
+    EXPECT_GT(paths, nothing);
+    EXPECT_EQ(drawnVertices(true, true), mesh + paths - nothing);
 }
 
 }  // namespace

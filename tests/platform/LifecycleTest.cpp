@@ -238,3 +238,37 @@ TEST_F(SceneTest, PhysicsStepsFollowAccumulatedTime) {
 }
 
 }  // namespace
+
+// --- which frame hooks are walked -------------------------------------------------------------
+
+// Start and the frame hooks it overrides, through a template base as the areas do, or in public.
+template <class T>
+class TicksLate : public platform::Component {
+protected:
+    void Start() override { calls.push_back("Start"); }
+    void LateUpdate() override { calls.push_back("LateUpdate"); }
+};
+
+class TicksLateAndFixed final : public TicksLate<TicksLateAndFixed> {
+public:
+    void FixedUpdate() override { calls.push_back("FixedUpdate"); }
+};
+
+class KeepsEveryFrameHook final : public platform::Component {
+protected:
+    void Start() override { calls.push_back("Start"); }
+};
+
+TEST_F(EngineTest, TheSceneWalksAComponentInTheFrameHooksItsTypeOverridesOnly) {
+    calls.clear();
+    GameObject& object = scene().CreateObject("Ticker");
+    using platform::FrameHook;
+    using platform::FrameHookBit;
+    EXPECT_EQ(object.AddComponent<KeepsEveryFrameHook>().ImplementedFrameHooks(), 0);
+    EXPECT_EQ(object.AddComponent<TicksLateAndFixed>().ImplementedFrameHooks(),
+              FrameHookBit(FrameHook::LateUpdate) | FrameHookBit(FrameHook::FixedUpdate));
+
+    // 1/60 s frames and 1/50 s steps: the first frame runs no step, the second one.
+    RunFrames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Start", "Start", "LateUpdate", "FixedUpdate", "LateUpdate"}));
+}

@@ -2,6 +2,7 @@
 
 #include "core/D_CameraShaker.h"
 #include "core/ObjectFollow.h"
+#include "game/CollisionLayersFile.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -34,6 +35,7 @@ protected:
     ShippedCameraTest() {
         platform::DataReport report;
         library = platform::AssetLibrary::Load(HERDLIFT_SOURCE_DIR "/data", report);
+        game::UseCollisionLayers(*library, engine->Physics());
         library->Get<platform::SceneTemplate>("main.json")->LoadInto(scene());
         EXPECT_TRUE(report.Ok()) << report.ToString();
     }

@@ -2,6 +2,7 @@
 
 #include "core/events/EventController.h"
 #include "core/pools/PoolController.h"
+#include "game/CollisionLayersFile.h"
 #include "game/LevelController.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/GameObject.h"
@@ -43,6 +44,7 @@ protected:
     ShippedBarsTest() {
         platform::DataReport report;
         library = platform::AssetLibrary::Load(HERDLIFT_SOURCE_DIR "/data", report);
+        game::UseCollisionLayers(*library, engine->Physics());
         library->Get<platform::SceneTemplate>("main.json")->LoadInto(scene());
         EXPECT_TRUE(report.Ok()) << report.ToString();
         RunFrames(1);

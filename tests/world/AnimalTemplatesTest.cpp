@@ -5,6 +5,7 @@
 #include "support/GameStats.h"
 
 #include "core/D_Rotator.h"
+#include "game/CollisionLayersFile.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/GameObject.h"
@@ -14,8 +15,6 @@
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneTemplate.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/CollisionLayers.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "world/GrabbableObject.h"
 
@@ -34,9 +33,7 @@ protected:
         platform::DataReport report;
         library = platform::AssetLibrary::Load(HERDLIFT_SOURCE_DIR "/data", report);
         AddGameStats(scene());
-        // The game's collision layers, on which the animals' colliders lie.
-        if (const auto layers = library->Get<platform::CollisionLayers>("collision_layers.json"))
-            engine->Physics().SetLayers(layers->Matrix());
+        game::UseCollisionLayers(*library, engine->Physics());  // on which the animals' colliders lie
     }
     ~AnimalTemplateTest() override { ShutDown(); }
 

@@ -1,0 +1,39 @@
+// The herd in the run report: left alone for two minutes on the shipped farms, the animals roam
+// (those that wander under the hovering saucer's beam are held there), and none ends up outside
+// the walkable ground.
+#include "support/RunGame.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+class RoamingReportTest : public testing::TestWithParam<int> {};
+
+TEST_P(RoamingReportTest, TheHerdRoamsAndStaysOnTheWalkableGround) {
+    const TestFolder folder;
+    const std::filesystem::path report = folder / "report.json";
+    const GameRun run = RunGame({"--headless", "--level", std::to_string(GetParam()), "--frames", "7200", "--data",
+                                 HERDLIFT_SOURCE_DIR "/data", "--prefs", (folder / "prefs.sqlite3").string(),
+                                 "--report", report.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(report);
+    const json result = json::parse(in);
+    const json& roaming = result["roaming"];
+    EXPECT_EQ(roaming["walking"].get<int>() + roaming["idle"].get<int>() + roaming["held"].get<int>(),
+              result["objects"]["free"].get<int>() + result["objects"]["charging"].get<int>())
+        << result.dump(2);
+    EXPECT_GT(roaming["walking"].get<int>(), 0) << roaming.dump();
+    EXPECT_EQ(roaming["farthestOutsideWalkableArea"].get<double>(), 0) << roaming.dump();
+}
+
+// The first farm (hens, sheep and cats) and the third (every kind but hens and stick figures).
+INSTANTIATE_TEST_SUITE_P(ShippedFarms, RoamingReportTest, testing::Values(2, 4));
+
+}  // namespace

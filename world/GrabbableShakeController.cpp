@@ -1,0 +1,50 @@
+#include "world/GrabbableShakeController.h"
+
+#include "platform/core/Random.h"
+#include "platform/core/TypeRegistry.h"
+
+#include <cmath>
+
+namespace game {
+
+void GrabbableShakeController::CheckData(platform::DataIssues& issues) const {
+    if (!target) issues.Error("target", "the node to shake is missing");
+    if (!(shakeStrength >= 0)) issues.Error("shakeStrength", "must be 0 or more");
+}
+
+void GrabbableShakeController::Awake() {
+    if (target) {
+        const platform::Vec3 euler = target->LocalEulerAngles();
+        for (int axis = 0; axis < 3; ++axis)
+            initialRotation[axis] = euler[axis] - 360.0f * std::floor(euler[axis] / 360.0f);
+    }
+    grabbable = GetComponent<GrabbableObject>();
+    if (!grabbable) return;
+    grabbable->OnInteractionStarted.Add({this, &GrabbableShakeController::StartShaking});
+    grabbable->OnInteractionStopped.Add({this, &GrabbableShakeController::StopShaking});
+    grabbable->OnGrabStarted.Add({this, &GrabbableShakeController::StopShaking});
+    grabbable->OnGrabProgressChanged.Add({this, &GrabbableShakeController::SetShakeMultiplier});
+}
+
+void GrabbableShakeController::OnDestroy() {
+    if (!grabbable) return;
+    grabbable->OnInteractionStarted.Remove({this, &GrabbableShakeController::StartShaking});
+    grabbable->OnInteractionStopped.Remove({this, &GrabbableShakeController::StopShaking});
+    grabbable->OnGrabStarted.Remove({this, &GrabbableShakeController::StopShaking});
+    grabbable->OnGrabProgressChanged.Remove({this, &GrabbableShakeController::SetShakeMultiplier});
+}
+
+void GrabbableShakeController::SetShakeMultiplier(float data) { shakeMultiplier = shakeStrengthCurve.Evaluate(data); }
+
+void GrabbableShakeController::Update() {
+    if (!isShaking || !target) return;
+    // Drawn in this order: x, y, z.
+    const float x = platform::Random::Range(-shakeStrength, shakeStrength);
+    const float y = platform::Random::Range(-shakeStrength, shakeStrength);
+    const float z = platform::Random::Range(-shakeStrength, shakeStrength);
+    target->SetLocalEulerAngles(initialRotation + platform::Vec3{x, y, z} * shakeMultiplier);
+}
+
+REGISTER_COMPONENT(GrabbableShakeController);
+
+}  // namespace game
