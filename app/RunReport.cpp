@@ -9,7 +9,9 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "presentation/UIController.h"
 #include "saucer/Saucer.h"
+#include "saucer/SaucerArrowController.h"
 #include "saucer/SaucerRay.h"
+#include "saucer/SaucerRayScaleController.h"
 #include "world/AnimalMovementControllerBase.h"
 #include "world/CashBlock.h"
 #include "world/GrabbableObject.h"
@@ -102,6 +104,14 @@ nlohmann::json Hud(const platform::Scene* scene) {
     return hud;
 }
 
+// The direction arrow as shown: whether it is, and the name of what it points at (null for none).
+nlohmann::json Arrow(const platform::Scene* scene) {
+    const SaucerArrowController* arrow = scene ? scene->FindComponent<SaucerArrowController>(true) : nullptr;
+    const platform::Transform* target = arrow ? arrow->PointingTarget() : nullptr;
+    return {{"shown", arrow && arrow->IsShown()},
+            {"target", target ? nlohmann::json(target->GetGameObject().Name()) : nlohmann::json(nullptr)}};
+}
+
 }  // namespace
 
 bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummary& summary) {
@@ -138,6 +148,9 @@ bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummar
     report["sales"] = {{"count", sales.count}, {"objectsSold", sales.objectsSold}, {"valueSold", sales.valueSold}};
     report["cash"] = Cash(scene);
     report["hud"] = Hud(scene);
+    report["arrow"] = Arrow(scene);
+    const SaucerRayScaleController* extension = scene ? scene->FindComponent<SaucerRayScaleController>(true) : nullptr;
+    report["beamExtension"] = extension ? extension->Progress() : 0.0f;
 
     if (const auto problem = platform::WriteWholeFile(file, report.dump(2) + "\n")) {
         platform::Log::Error("No run report: {0}", *problem);

@@ -142,6 +142,15 @@ std::int32_t GameStatsController::MinUpgradePrice() const {
     return cheapest;
 }
 
+std::int32_t GameStatsController::MinOpenUpgradePrice() const {
+    std::int32_t cheapest = std::numeric_limits<std::int32_t>::max();
+    for (GameStatType statType : ALL_STATS)
+        if (GetStatLevel(statType) < GetStatMaxLevel(statType))
+            if (const UpgradeData* element = ElementInForce(statType))
+                cheapest = std::min(cheapest, TruncatePrice(element->price));
+    return cheapest;
+}
+
 float GameStatsController::GetGrabbableObjectValue(GrabbableObjectType grabbableObjectType) const {
     const GrabbableObjectValueStorage* table = CurrentGrabbableObjectValueStorage();
     return table ? table->GetValue(grabbableObjectType) : -1;

@@ -105,6 +105,9 @@ public:
     // its highest level offers its last price, -1 by convention. INT32_MAX when no stat has an
     // element in force.
     std::int32_t MinUpgradePrice() const;
+    // The same among the stats that can still rise: a stat at its highest level is left out, so
+    // this is INT32_MAX once every stat is maxed. What the direction arrow guides by.
+    std::int32_t MinOpenUpgradePrice() const;
     // Calls every subscriber of the four stat lists (in stat order) with the current level and
     // element, then OnGoldCountChanged with the gold. Saves nothing.
     void ForceReloadStatState();

@@ -171,6 +171,11 @@ void UIController::OnGrabSpeedValueChanged(std::int32_t level, const UpgradeData
 
 void UIController::ToggleTutorialText(bool value) const { Activate(tutorialPanel.tutorialText, value); }
 
+void UIController::SetTutorialText(std::string_view text) const {
+    if (!tutorialPanel.tutorialText) return;
+    if (auto* label = tutorialPanel.tutorialText->GetComponent<platform::TextLabel>()) label->SetText(text);
+}
+
 void UIController::ToggleTutorialPanel(bool value) const {
     Activate(tutorialPanel.tutorialText, value);
     Activate(tutorialPanel.tutorialHand, value);

@@ -30,6 +30,7 @@
 #include "saucer/Joystick.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace game {
 
@@ -135,6 +136,8 @@ public:
 
     // Shows or hides the tutorial's text (the tutorial guidance calls it).
     void ToggleTutorialText(bool value) const;
+    // The words the tutorial text shows; each tutorial level brings its own.
+    void SetTutorialText(std::string_view text) const;
     bool IsUpgradePanelShown() const;
 
 protected:

@@ -30,6 +30,11 @@ void CatmullRomPath::Build(Vec3 start, std::span<const Vec3> points, int resolut
     hint_ = 0;
 }
 
+void CatmullRomPath::Reserve(std::size_t pointCount, int resolution) {
+    points_.reserve(pointCount);
+    if (pointCount > 0) samples_.reserve((pointCount - 1) * static_cast<std::size_t>(std::max(resolution, 1)) + 1);
+}
+
 void CatmullRomPath::Clear() {
     points_.clear();
     samples_.clear();

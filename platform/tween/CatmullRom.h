@@ -25,6 +25,9 @@ public:
     // dropped, as they would only add a standstill. Storage is reused from the previous build.
     void Build(Vec3 start, std::span<const Vec3> points, int resolution = DEFAULT_RESOLUTION);
     void Clear();
+    // Room for a path of `pointCount` points (the start among them) at `resolution`, so that a
+    // build of one that size takes no memory.
+    void Reserve(std::size_t pointCount, int resolution = DEFAULT_RESOLUTION);
 
     // The length of the path.
     float Length() const { return samples_.empty() ? 0.0f : samples_.back().distance; }

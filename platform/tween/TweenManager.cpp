@@ -67,6 +67,8 @@ Accessor<T>* AccessorOf(detail::Tween& tween) {
 
 // Sequences of up to this many tweens never allocate once their record was used.
 constexpr std::size_t SEQUENCE_ROOM = 4;
+// Likewise room for a short path (a start and three points: the way up the saucer's beam).
+constexpr std::size_t PATH_ROOM = 4;
 
 TweenManager::TweenManager(const Time& time) : time_(time) { Reserve(INITIAL_CAPACITY); }
 
@@ -82,10 +84,13 @@ void TweenManager::Reserve(std::size_t count) {
 TweenHandle TweenManager::Create(TweenKind kind, float duration) {
     const SlotHandle slot = tweens_.Insert();
     Record& tween = tweens_[slot.slot];
-    // Room for a small sequence from a record's first use on (a reset keeps it): slots change
-    // roles as they are freed and taken again, and one that held a plain tween may be handed a
-    // sequence later, which would otherwise take memory in a steady frame.
+    // Room for a small sequence and a short path from a record's first use on (a reset keeps
+    // it): slots change roles as they are freed and taken again, and one that held a plain tween
+    // may be handed a sequence or a path later, which would otherwise take memory in a steady
+    // frame.
     tween.children.reserve(SEQUENCE_ROOM);
+    tween.pathPoints.reserve(PATH_ROOM - 1);
+    tween.path.Reserve(PATH_ROOM);
     tween.kind = kind;
     tween.duration = std::max(duration, 0.0f);
     tween.startTime = time_.time;

@@ -41,7 +41,7 @@ TEST(PlayLoopScriptTest, LiftsThreeAnimalsAndSellsThemAtTheRecycler) {
 }
 
 TEST(PlayLoopScriptTest, CollectsTheCashOfTheSaleAndBuysTheCheapestUpgrade) {
-    const json result = Play("round-trip-input.txt", 900);
+    const json result = Play("round-trip-input.txt", 960);
     const json& hud = result["hud"];
     ASSERT_EQ(result["sales"]["count"], 1) << result.dump(2);
     const int paid = result["cash"]["collectedGold"];

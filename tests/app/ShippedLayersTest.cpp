@@ -3,6 +3,7 @@
 #include "support/PhysicsTest.h"
 #include "support/ShippedGame.h"
 
+#include "core/events/EventController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -28,6 +29,10 @@ protected:
     ShippedLayersTest() {
         NoticeLog::heard.clear();
         game.Play(1);
+        // A touch reaches the beam down to the ground, as a player's first touch does; 20 frames
+        // extend it, and a whole number of physics steps keeps the notices below one step apart.
+        D_Framework::Events::EventController::TriggerEvent(D_Framework::Events::ObservedEventType::InputStarted);
+        game.Play(24);  // whole physics steps: 0.4 s
     }
 
     platform::Scene& scene() { return game.GetEngine().GetScene(); }
