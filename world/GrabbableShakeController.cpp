@@ -1,5 +1,6 @@
 #include "world/GrabbableShakeController.h"
 
+#include "platform/core/Callback.h"
 #include "platform/core/Random.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -19,19 +20,33 @@ void GrabbableShakeController::Awake() {
             initialRotation[axis] = euler[axis] - 360.0f * std::floor(euler[axis] / 360.0f);
     }
     grabbable = GetComponent<GrabbableObject>();
-    if (!grabbable) return;
-    grabbable->OnInteractionStarted.Add({this, &GrabbableShakeController::StartShaking});
-    grabbable->OnInteractionStopped.Add({this, &GrabbableShakeController::StopShaking});
-    grabbable->OnGrabStarted.Add({this, &GrabbableShakeController::StopShaking});
-    grabbable->OnGrabProgressChanged.Add({this, &GrabbableShakeController::SetShakeMultiplier});
+    if (grabbable) {
+        Follow(*grabbable, true, true);
+        return;
+    }
+    tutorialObject = GetComponent<TutorialGrabbableObject>();
+    if (tutorialObject) Follow(*tutorialObject, false, true);
 }
 
 void GrabbableShakeController::OnDestroy() {
-    if (!grabbable) return;
-    grabbable->OnInteractionStarted.Remove({this, &GrabbableShakeController::StartShaking});
-    grabbable->OnInteractionStopped.Remove({this, &GrabbableShakeController::StopShaking});
-    grabbable->OnGrabStarted.Remove({this, &GrabbableShakeController::StopShaking});
-    grabbable->OnGrabProgressChanged.Remove({this, &GrabbableShakeController::SetShakeMultiplier});
+    if (grabbable) Follow(*grabbable, true, false);
+    if (tutorialObject) Follow(*tutorialObject, false, false);
+}
+
+template <class Item>
+void GrabbableShakeController::Follow(Item& item, bool hearsBeamLeaving, bool follow) {
+    const auto toggle = [follow](auto& event, auto callback) {
+        if (follow)
+            event.Add(callback);
+        else
+            event.Remove(callback);
+    };
+    toggle(item.OnInteractionStarted, platform::Callback<void()>{this, &GrabbableShakeController::StartShaking});
+    if (hearsBeamLeaving)
+        toggle(item.OnInteractionStopped, platform::Callback<void()>{this, &GrabbableShakeController::StopShaking});
+    toggle(item.OnGrabStarted, platform::Callback<void()>{this, &GrabbableShakeController::StopShaking});
+    toggle(item.OnGrabProgressChanged,
+           platform::Callback<void(float)>{this, &GrabbableShakeController::SetShakeMultiplier});
 }
 
 void GrabbableShakeController::SetShakeMultiplier(float data) { shakeMultiplier = shakeStrengthCurve.Evaluate(data); }

@@ -5,11 +5,8 @@
 // model keeps the last turn it was given.
 //
 // The angles come from the global random source. The notices of the GrabbableObject beside it are
-// followed from creation to destruction.
-//
-// NOTE: only a GrabbableObject is followed so far. The tutorial's grabbable object, once the game
-// has it, is to be followed when there is no GrabbableObject, all but its beam-left notice: it
-// keeps shaking after the beam leaves, until its lift begins.
+// followed from creation to destruction; without one, those of the TutorialGrabbableObject, all but
+// the beam leaving: the tutorial's object keeps shaking after the beam leaves, until its lift.
 #pragma once
 
 #include "platform/core/AnimationCurve.h"
@@ -19,6 +16,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 #include "world/GrabbableObject.h"
+#include "world/TutorialGrabbableObject.h"
 
 namespace game {
 
@@ -49,11 +47,17 @@ private:
     void StartShaking() { isShaking = true; }
     void StopShaking() { isShaking = false; }
     void SetShakeMultiplier(float data);
+    // Subscribes to (true) or unsubscribes from (false) the item's notices; the beam leaving only
+    // when `hearsBeamLeaving`.
+    template <class Item>
+    void Follow(Item& item, bool hearsBeamLeaving, bool follow);
 
     float shakeMultiplier = 0;  // 0 until the first progress notice
     platform::Vec3 initialRotation{0};
     bool isShaking = false;
-    platform::Ref<GrabbableObject> grabbable;  // while its notices are followed
+    // The item whose notices are followed, one of the two.
+    platform::Ref<GrabbableObject> grabbable;
+    platform::Ref<TutorialGrabbableObject> tutorialObject;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "world/AnimalNavmeshMovementController.h"
 #include "world/AnimalSimpleMovementController.h"
 #include "world/GrabbableShakeController.h"
+#include "world/TutorialGrabbableObject.h"
 #include "world/Wall.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +330,32 @@ TEST_F(ShakeTest, TheShakeFollowsTheCurve) {
 
     roamer.grabbable->OnInteractionStarted.Invoke();
     roamer.grabbable->OnGrabStarted.Invoke();
+    EXPECT_FALSE(shake.IsShaking()) << "the lift ends the shake";
+}
+
+// The tutorial's object has no animal to follow: the shake follows the object itself and goes on
+// after the beam leaves it, until its lift begins.
+TEST_F(ShakeTest, TheTutorialObjectShakesOnAfterTheBeamLeavesUntilItsLift) {
+    platform::GameObject& crate = scene().CreateObject("Crate");
+    crate.SetActive(false);
+    auto& tutorial = crate.AddComponent<game::TutorialGrabbableObject>();
+    platform::GameObject& model = scene().CreateObject("Model", &crate.GetTransform());
+    auto& shake = crate.AddComponent<game::GrabbableShakeController>();
+    shake.target = &model.GetTransform();
+    shake.shakeStrength = 10;
+    shake.shakeStrengthCurve = platform::AnimationCurve::Linear(0, 1, 1, 1);
+    crate.SetActive(true);
+
+    tutorial.OnInteractionStarted.Invoke();
+    tutorial.OnGrabProgressChanged.Invoke(0.5f);
+    EXPECT_TRUE(shake.IsShaking());
+    EXPECT_FLOAT_EQ(shake.ShakeMultiplier(), 1);
+    tutorial.OnInteractionStopped.Invoke();
+    const platform::Quat before = model.GetTransform().LocalRotation();
+    RunFrames(1);
+    EXPECT_TRUE(shake.IsShaking()) << "the beam leaving does not stop it";
+    EXPECT_NE(model.GetTransform().LocalRotation(), before);
+    tutorial.OnGrabStarted.Invoke();
     EXPECT_FALSE(shake.IsShaking()) << "the lift ends the shake";
 }
 
