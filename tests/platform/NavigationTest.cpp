@@ -45,7 +45,9 @@ TEST_F(NavigationTest, APathAcrossTheFenceGoesThroughItsGap) {
     for (int frame = 0; frame < 60 * 20; ++frame) {
         RunFrames(1);
         const Vec3 position = agent.GetTransform().Position();
-        if ((previousZ < 0) != (position.z < 0)) EXPECT_GT(position.x, 6) << "crossed the fence at frame " << frame;
+        if ((previousZ < 0) != (position.z < 0)) {
+            EXPECT_GT(position.x, 6) << "crossed the fence at frame " << frame;
+        }
         previousZ = position.z;
     }
     EXPECT_NEAR(agent.GetTransform().Position().x, -6, 0.1f);
@@ -55,7 +57,7 @@ TEST_F(NavigationTest, APathAcrossTheFenceGoesThroughItsGap) {
 // A point beyond the outer fence, or far beyond the level, is taken to the nearest mesh point:
 // just inside the fence, the agent's radius clear of it.
 TEST_F(NavigationTest, ADestinationOffTheMeshIsTheNearestPointOnIt) {
-    const Pen pen{scene(), {.agentRadius = 0.3f}};
+    const Pen pen{scene(), {.gapStart = std::nullopt, .agentRadius = 0.3f}};
     platform::NavMeshAgent& agent = pen.AddAgent({0, 0, 0});
     const float inside = Pen::HALF_SIZE - Pen::FENCE_THICKNESS / 2 - 0.3f;
     for (const Vec3 target : {Vec3{3, 0, 13}, Vec3{3, 4, 40}}) {
@@ -96,8 +98,9 @@ TEST_F(NavigationTest, AgentsNeverLeaveTheMeshOverALongRun) {
             ASSERT_EQ(pen.Surface().DistanceOutsideWalkableArea(position), 0) << "agent " << i << ", frame " << frame;
             const Vec3 onMesh = *mesh.NearestPoint(position);
             ASSERT_LT(std::hypot(onMesh.x - position.x, onMesh.z - position.z), 1e-3f) << "agent " << i;
-            if ((previousZ[i] < 0) != (position.z < 0))
+            if ((previousZ[i] < 0) != (position.z < 0)) {
                 ASSERT_GT(position.x, 4) << "agent " << i << " crossed the fence at frame " << frame;
+            }
             previousZ[i] = position.z;
         }
     }
@@ -123,7 +126,9 @@ TEST_F(NavigationTest, ALevelLikeAnEarlierOneSharesItsMesh) {
     for (int frame = 0; frame < 60 * 20; ++frame) {
         RunFrames(1);
         const Vec3 position = agent.GetTransform().Position();
-        if ((previousZ < 20) != (position.z < 20)) EXPECT_GT(position.x, 4) << "crossed the fence at frame " << frame;
+        if ((previousZ < 20) != (position.z < 20)) {
+            EXPECT_GT(position.x, 4) << "crossed the fence at frame " << frame;
+        }
         previousZ = position.z;
         ASSERT_EQ(second.Surface().DistanceOutsideWalkableArea(position), 0);
     }

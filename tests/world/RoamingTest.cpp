@@ -120,7 +120,9 @@ TEST_P(RoamingTest, AStartWhileRoamingStartsNoSecondWalk) {
     EXPECT_TRUE(roamer.roaming->IsHeld());
     RunFrames(60 * 12);
     EXPECT_EQ(roamer.roaming->Rng().GetPosition(), drawn) << "a routine kept drawing while the animal was held";
-    if (GetParam() == Kind::Simple) EXPECT_FALSE(roamer.roaming->IsWalking()) << "a simple animal stops at once";
+    if (GetParam() == Kind::Simple) {
+        EXPECT_FALSE(roamer.roaming->IsWalking()) << "a simple animal stops at once";
+    }
     EXPECT_EQ(roamer.Clip(), "idle");
 
     roamer.grabbable->OnInteractionStopped.Invoke();
