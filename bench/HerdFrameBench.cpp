@@ -12,6 +12,7 @@
 #include "support/AllocationCounter.h"
 
 #include "core/D_Rotator.h"
+#include "core/events/EventController.h"
 #include "game/CollisionLayersFile.h"
 #include "game/GameStatsController.h"
 #include "game/Level.h"
@@ -123,6 +124,8 @@ void BM_FrameOfTheBeamOverAHerd(benchmark::State& state) {
     game::UseCollisionLayers(*library, engine.Physics());
     library->Get<platform::SceneTemplate>("main.json")->LoadInto(scene);
     engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
+    // A touch reaches the beam down, as a player's first one does.
+    D_Framework::Events::EventController::TriggerEvent(D_Framework::Events::ObservedEventType::InputStarted);
     // The most tweens at once may come late in a run, when the bars' toggles happen to meet: their
     // records are made ahead, as a pool's elements are.
     std::vector<platform::TweenHandle> ahead;

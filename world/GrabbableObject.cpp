@@ -1,16 +1,14 @@
 #include "world/GrabbableObject.h"
 
 #include "core/Yield_Utilities.h"
-#include "core/pools/PoolController.h"
 #include "game/GameStatsController.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/tween/TweenManager.h"
 #include "saucer/SaucerRay.h"
+#include "world/GrabSupport.h"
 
-#include <algorithm>
 #include <variant>
 
 namespace game {
@@ -20,20 +18,8 @@ using D_Framework::Events::EventPayload;
 using D_Framework::Events::LevelInitializedData;
 using D_Framework::Events::ObservedEventType;
 
-namespace {
-
-// The lift's path through the beam is sampled this many times per segment.
-constexpr int LIFT_PATH_RESOLUTION = 10;
-// The bar fades out this fast when the beam leaves.
-constexpr float BAR_HIDE_SECONDS = 0.25f;
-
-}  // namespace
-
 void GrabbableObject::CheckData(platform::DataIssues& issues) const {
-    if (!grabDurationCalculator)
-        issues.Error("grabDurationCalculator", "the calculator of the lift's duration is missing");
-    if (!grabProgressStepCalculator)
-        issues.Error("grabProgressStepCalculator", "the calculator of the grab's progress step is missing");
+    GrabCalculators{grabDurationCalculator, grabProgressStepCalculator}.CheckData(issues);
     if (animator && !animator->HasTrigger(ANIMATOR_IDLE_TRIGGER_NAME))
         issues.Error("animator", fmt::format("the animator has no trigger \"{}\"", ANIMATOR_IDLE_TRIGGER_NAME));
 }
@@ -41,12 +27,7 @@ void GrabbableObject::CheckData(platform::DataIssues& issues) const {
 void GrabbableObject::Awake() {
     initialScale = GetTransform().LocalScale();
     grabbableObjectCollider = GetComponent<platform::Collider>();
-    rotator = GetComponentInChildren<D_Framework::D_Rotator>(true);
-    if (rotator) {
-        // Copies of one template would otherwise spin in step.
-        rotator->UpdateSeed();
-        rotator->ToggleRotation(false, false);
-    }
+    rotator = PrepareLiftRotator(*this);
     EventController::AddListener(ObservedEventType::LevelInitialized, levelInitializedAction);
     if (isGrabbedInstantly) grabProgress = 1;
 }
@@ -62,21 +43,12 @@ void GrabbableObject::OnEnable() {
 
 void GrabbableObject::Start() {
     if (isGrabbedInstantly) return;
-    D_Framework::PoolController* pools = D_Framework::PoolController::Instance();
-    platform::GameObject* element =
-        pools ? pools->GetPooledElement(D_Framework::PooledObjectType::GrabProgressBar) : nullptr;
-    linkedHealthBar = element ? element->GetComponent<GrabProgressBar>() : nullptr;
-    if (!linkedHealthBar) return;
-    linkedHealthBar->SetFollowTarget(GetTransform());
-    linkedHealthBar->SetWorldPositionOffset(progressBarOffset);
-    ProgressBarBase* bar = linkedHealthBar.Get();
-    OnGrabProgressChanged.Add({bar, &ProgressBarBase::SetTargetProgress});
+    linkedHealthBar = BorrowGrabBar(GetTransform(), progressBarOffset, OnGrabProgressChanged);
 }
 
 void GrabbableObject::Update() {
     if (isGrabbedInstantly) return;
-    // Per frame, not per second: the charge takes a number of frames, whatever their length.
-    grabProgress = std::clamp(grabProgress + (isBeingGrabbed ? grabProgressStep : -grabProgressStep), 0.0f, 1.0f);
+    grabProgress = NextGrabProgress(grabProgress, isBeingGrabbed, grabProgressStep);
     OnGrabProgressChanged.Invoke(grabProgress);
 }
 
@@ -121,7 +93,7 @@ void GrabbableObject::StopInteraction(SaucerRay& ray) {
     if (interactionRoutineHandle) StopCoroutine(interactionRoutineHandle);
     isBeingGrabbed = false;
     if (phase == GrabPhase::Charging) phase = GrabPhase::Free;
-    ToggleBar(false, BAR_HIDE_SECONDS);
+    ToggleBar(false, GRAB_BAR_HIDE_SECONDS);
     // Only its own place: a request that was refused reserved none, and releasing one anyway
     // would free the place of another object that is charging.
     ReleaseReservation();
@@ -150,14 +122,10 @@ void GrabbableObject::Lift(SaucerRay& ray) {
     ReleaseReservation();
     ToggleCollider(false);
 
-    auto& tweens = GetScene().Service<platform::TweenManager>();
     const platform::Ref<SaucerRay> beam = ray;
+    // From where the object stands, in the beam parent's space, to the origin.
     grabTween =
-        tweens
-            .Sequence()
-            // From where the object stands, in the beam parent's space, to the origin.
-            .Append(tweens.DoLocalPath(transform, ray.BeamWaypointPositions(), grabDuration, LIFT_PATH_RESOLUTION))
-            .Join(tweens.DoScale(transform, initialScale * LIFT_END_SCALE, grabDuration))
+        StartLift(*this, ray.BeamWaypointPositions(), grabDuration, initialScale * LIFT_END_SCALE)
             .OnComplete([this, beam] {
                 if (beam) beam->FinishGrab();
                 if (rotator) rotator->ToggleRotation(false, true);
@@ -197,8 +165,7 @@ void GrabbableObject::OnLevelInitialized(const EventPayload& payload) {
 }
 
 void GrabbableObject::UpdateGrabSpeed(std::int32_t /*level*/, const UpgradeData& upgradeData) {
-    if (grabDurationCalculator) grabDuration = grabDurationCalculator->CalculateValue(upgradeData.data);
-    if (grabProgressStepCalculator) grabProgressStep = grabProgressStepCalculator->CalculateValue(upgradeData.data);
+    GrabCalculators{grabDurationCalculator, grabProgressStepCalculator}.Apply(upgradeData, grabProgressStep, grabDuration);
 }
 
 void GrabbableObject::UpdateBeamLevel(std::int32_t level, const UpgradeData& /*upgradeData*/) {

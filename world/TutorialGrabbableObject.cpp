@@ -1,17 +1,15 @@
 #include "world/TutorialGrabbableObject.h"
 
 #include "core/Yield_Utilities.h"
-#include "core/pools/PoolController.h"
 #include "game/GameStatsController.h"
 #include "game/Level.h"
 #include "game/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/tween/TweenManager.h"
 #include "saucer/SaucerRay.h"
+#include "world/GrabSupport.h"
 
-#include <algorithm>
 #include <variant>
 
 namespace game {
@@ -21,29 +19,14 @@ using D_Framework::Events::EventPayload;
 using D_Framework::Events::LevelInitializedData;
 using D_Framework::Events::ObservedEventType;
 
-namespace {
-
-// The same lift and bar as an animal's.
-constexpr int LIFT_PATH_RESOLUTION = 10;
-constexpr float BAR_HIDE_SECONDS = 0.25f;
-
-}  // namespace
-
 void TutorialGrabbableObject::CheckData(platform::DataIssues& issues) const {
-    if (!grabDurationCalculator)
-        issues.Error("grabDurationCalculator", "the calculator of the lift's duration is missing");
-    if (!grabProgressStepCalculator)
-        issues.Error("grabProgressStepCalculator", "the calculator of the grab's progress step is missing");
+    GrabCalculators{grabDurationCalculator, grabProgressStepCalculator}.CheckData(issues);
 }
 
 void TutorialGrabbableObject::Awake() {
     initialScale = GetTransform().LocalScale();
     grabbableObjectCollider = GetComponent<platform::Collider>();
-    rotator = GetComponentInChildren<D_Framework::D_Rotator>(true);
-    if (rotator) {
-        rotator->UpdateSeed();
-        rotator->ToggleRotation(false, false);
-    }
+    rotator = PrepareLiftRotator(*this);
     EventController::AddListener(ObservedEventType::LevelInitialized, levelInitializedAction);
     if (isGrabbedInstantly) grabProgress = 1;
 }
@@ -57,20 +40,12 @@ void TutorialGrabbableObject::OnEnable() {
 
 void TutorialGrabbableObject::Start() {
     if (isGrabbedInstantly) return;
-    D_Framework::PoolController* pools = D_Framework::PoolController::Instance();
-    platform::GameObject* element =
-        pools ? pools->GetPooledElement(D_Framework::PooledObjectType::GrabProgressBar) : nullptr;
-    linkedHealthBar = element ? element->GetComponent<GrabProgressBar>() : nullptr;
-    if (!linkedHealthBar) return;
-    linkedHealthBar->SetFollowTarget(GetTransform());
-    linkedHealthBar->SetWorldPositionOffset(progressBarOffset);
-    ProgressBarBase* bar = linkedHealthBar.Get();
-    OnGrabProgressChanged.Add({bar, &ProgressBarBase::SetTargetProgress});
+    linkedHealthBar = BorrowGrabBar(GetTransform(), progressBarOffset, OnGrabProgressChanged);
 }
 
 void TutorialGrabbableObject::Update() {
     // Also for an instantly grabbed object: it starts full and drains like any other.
-    grabProgress = std::clamp(grabProgress + (isBeingGrabbed ? grabProgressStep : -grabProgressStep), 0.0f, 1.0f);
+    grabProgress = NextGrabProgress(grabProgress, isBeingGrabbed, grabProgressStep);
     OnGrabProgressChanged.Invoke(grabProgress);
 }
 
@@ -108,7 +83,7 @@ void TutorialGrabbableObject::StopInteraction(SaucerRay& ray) {
         grabTween.Kill();
     }
     isBeingGrabbed = false;
-    ToggleBar(false, BAR_HIDE_SECONDS);
+    ToggleBar(false, GRAB_BAR_HIDE_SECONDS);
 }
 
 platform::Routine TutorialGrabbableObject::InteractionRoutine(platform::Ref<SaucerRay> ray) {
@@ -132,11 +107,8 @@ void TutorialGrabbableObject::Lift(SaucerRay& ray) {
     // that follows would cut the lift just begun. On the grabbable layer it meets nothing but
     // the beam, so solid or not makes no difference to its flight.
 
-    auto& tweens = GetScene().Service<platform::TweenManager>();
     grabTween =
-        tweens.Sequence()
-            .Append(tweens.DoLocalPath(transform, ray.BeamWaypointPositions(), grabDuration, LIFT_PATH_RESOLUTION))
-            .Join(tweens.DoScale(transform, initialScale * LIFT_END_SCALE, grabDuration))
+        StartLift(*this, ray.BeamWaypointPositions(), grabDuration, initialScale * LIFT_END_SCALE)
             .OnComplete([this] {
                 if (LevelController* levels = LevelController::Instance())
                     if (Level* level = levels->CurrentLevel()) level->TryWin();
@@ -162,8 +134,7 @@ void TutorialGrabbableObject::OnLevelInitialized(const EventPayload& payload) {
 }
 
 void TutorialGrabbableObject::UpdateGrabSpeed(std::int32_t /*level*/, const UpgradeData& upgradeData) {
-    if (grabDurationCalculator) grabDuration = grabDurationCalculator->CalculateValue(upgradeData.data);
-    if (grabProgressStepCalculator) grabProgressStep = grabProgressStepCalculator->CalculateValue(upgradeData.data);
+    GrabCalculators{grabDurationCalculator, grabProgressStepCalculator}.Apply(upgradeData, grabProgressStep, grabDuration);
 }
 
 REGISTER_COMPONENT(TutorialGrabbableObject);
