@@ -59,7 +59,7 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
 constexpr const char* USAGE =
     "Usage: herdlift [--headless] [--frames N] [--level N] [--prefs PATH] [--data DIR] [--scene FILE]\n"
     "                [--validate] [--command NAME]... [--report FILE] [--seed N] [--input FILE]\n"
-    "                [--window WxH] [--screenshot FILE.png]\n"
+    "                [--record FILE] [--window WxH] [--screenshot FILE.png]\n"
     "Run 'herdlift --help' for all options.\n";
 
 }  // namespace
@@ -100,6 +100,10 @@ std::variant<LaunchOptions, EarlyExit> ParseCommandLine(int argc, const char* co
     cli.add_option("--input", options.input,
                    "Play the pointer and key events of FILE, one a line: 'T press X Y', 'T move X Y', 'T release', "
                    "'T key NAME' (T in seconds from the start, X and Y in pixels of the 540x960 screen)")
+        ->check(path);
+    cli.add_option("--record", options.record,
+                   "Write every pointer and key event of the run to FILE when it ends, as an input script that "
+                   "--input plays again frame for frame on the same start (data, preferences, seed)")
         ->check(path);
     cli.add_option("--seed", options.seed, "Seed of the global random source, 0 to 4294967295 (default: a fixed one)");
     std::string window;

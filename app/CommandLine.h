@@ -21,6 +21,7 @@ struct LaunchOptions {
     std::vector<std::string> commands;            // developer commands to run after start-up
     std::optional<std::filesystem::path> report;  // where to write the run report
     std::optional<std::filesystem::path> input;   // pointer and key events to play, one a line
+    std::optional<std::filesystem::path> record;  // where to write the run's pointer and key events
     std::optional<std::uint32_t> seed;            // seed of the global random source; a fixed one by default
     int windowWidth = 540;                        // the window's (or the screenshot's) size in pixels
     int windowHeight = 960;

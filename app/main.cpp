@@ -6,6 +6,7 @@
 #include "app/RunReport.h"
 #include "platform/app/DeveloperOverlay.h"
 #include "platform/app/HeadlessRunner.h"
+#include "platform/app/InputRecorder.h"
 #include "platform/app/ScreenshotRunner.h"
 #include "platform/app/WindowRunner.h"
 #include "platform/core/DeveloperCommands.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
         for (const auto& command : options.commands) platform::DeveloperCommands::Run(command);
     };
     const platform::InputScript* script = input ? &*input : nullptr;
+    std::optional<platform::InputRecorder> recorder;
+    if (options.record) recorder.emplace(engine);
     const platform::WindowSize size{options.windowWidth, options.windowHeight};
     platform::RunSummary summary;
     if (options.screenshot) {
@@ -91,6 +94,14 @@ int main(int argc, char** argv) {
     }
     platform::Log::Info("Ran {0} frames: {1:.3f} s simulated, {2:.3f} s wall time", summary.frames,
                         summary.simulatedSeconds, summary.wallSeconds);
-    if (options.report && !game::WriteRunReport(*options.report, summary)) return 1;
-    return 0;
+    // Each file the run was asked for is written even when the other cannot be.
+    bool written = true;
+    if (recorder) {
+        if (const auto problem = recorder->Write(*options.record)) {
+            platform::Log::Error("No recording: {0}", *problem);
+            written = false;
+        }
+    }
+    if (options.report && !game::WriteRunReport(*options.report, summary)) written = false;
+    return written ? 0 : 1;
 }

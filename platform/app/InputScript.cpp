@@ -157,6 +157,24 @@ std::variant<InputScript, InputScriptError> InputScript::Load(const std::filesys
     return Parse(text, name);
 }
 
+std::string InputScript::Line(const InputEvent& event) {
+    // To the microsecond, trimmed of trailing zeros: 0.2, not 0.200000.
+    std::string time = fmt::format("{0:.6f}", event.time);
+    time.erase(time.find_last_not_of('0') + 1);
+    if (time.back() == '.') time.pop_back();
+    switch (event.kind) {
+        case InputEvent::Kind::Press:
+        case InputEvent::Kind::Move:
+            return fmt::format("{0} {1} {2} {3}", time, event.kind == InputEvent::Kind::Press ? "press" : "move",
+                               event.position.x, event.position.y);
+        case InputEvent::Kind::Release:
+            return fmt::format("{0} release", time);
+        case InputEvent::Kind::Key:
+            return fmt::format("{0} key {1}", time, Lowercase(event.key));
+    }
+    return time;
+}
+
 void InputScript::QueueInto(Input& input, double startTime, Vec2 screenSize) const {
     const Vec2 stretch = screenSize / Vec2{SCREEN_WIDTH, SCREEN_HEIGHT};
     for (InputEvent event : events_) {

@@ -37,6 +37,11 @@ public:
     // Also refuses what is not a script file: a folder, a device, a file of absurd size.
     static std::variant<InputScript, InputScriptError> Load(const std::filesystem::path& path);
 
+    // One event as a line of a script, without the line break: its time (seconds from the start)
+    // to the microsecond, a position in pixels of the 540x960 screen in the fewest digits that
+    // read back as the same number.
+    static std::string Line(const InputEvent& event);
+
     // Times in seconds from the start of the run.
     const std::vector<InputEvent>& Events() const { return events_; }
     // Hands every event to the input, its time counted from `startTime` (game time) and its

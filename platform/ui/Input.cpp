@@ -43,7 +43,7 @@ void Input::RunFrame(const Time& time) {
     // By index, each event taken out first: a handler may queue more (a bot answering a press).
     while (next_ < queue_.size() && time.Reached(queue_[next_].time)) {
         const InputEvent event = std::move(queue_[next_++]);
-        Apply(event);
+        Apply(event, time.time);
     }
     if (next_ == queue_.size()) {
         queue_.clear();
@@ -51,10 +51,13 @@ void Input::RunFrame(const Time& time) {
     }
 }
 
-void Input::Apply(const InputEvent& event) {
+void Input::Apply(const InputEvent& event, double frameTime) {
+    if (event.kind == InputEvent::Kind::Release && !pointerHeld_) return;
+    if (event.kind == InputEvent::Kind::Press && pointerHeld_)
+        Apply({event.time, InputEvent::Kind::Release, {}, {}}, frameTime);
+    if (observer_) observer_(event, frameTime);
     switch (event.kind) {
         case InputEvent::Kind::Press:
-            if (pointerHeld_) Apply({event.time, InputEvent::Kind::Release, {}, {}});
             pointerPosition_ = event.position;
             pointerHeld_ = pressedThisFrame_ = true;
             router_.Press(event.position);
@@ -64,7 +67,6 @@ void Input::Apply(const InputEvent& event) {
             if (pointerHeld_) router_.Move(event.position);
             break;
         case InputEvent::Kind::Release:
-            if (!pointerHeld_) break;
             pointerHeld_ = false;
             releasedThisFrame_ = true;
             router_.Release(pointerPosition_);

@@ -12,8 +12,10 @@
 #include "platform/ui/PointerRouter.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -54,6 +56,12 @@ public:
     }
     std::size_t PendingCount() const { return queue_.size() - next_; }
 
+    // Told of every event as it takes effect, with the time of the frame it reached: also of the
+    // release a press while held makes, never of a release while the pointer is up. What a
+    // recorder needs to play the session again frame for frame. Empty: no one listens.
+    using DeliveryObserver = std::function<void(const InputEvent& event, double frameTime)>;
+    void SetDeliveryObserver(DeliveryObserver observer) { observer_ = std::move(observer); }
+
     PointerRouter& Router() { return router_; }
 
     // Step 3 of the frame: forgets the previous frame's presses and keys, then delivers the
@@ -61,11 +69,12 @@ public:
     void RunFrame(const Time& time);
 
 private:
-    void Apply(const InputEvent& event);
+    void Apply(const InputEvent& event, double frameTime);
 
     PointerRouter router_;
     std::vector<InputEvent> queue_;  // by due time; [0, next_) already delivered
     std::size_t next_ = 0;
+    DeliveryObserver observer_;
     std::vector<std::string> keysDown_;
     std::size_t keyCount_ = 0;  // keysDown_ keeps its strings from frame to frame; these are live
     Vec2 pointerPosition_{0};

@@ -3,6 +3,7 @@
 #include "support/TestFolder.h"
 
 #include "platform/app/HeadlessRunner.h"
+#include "platform/app/InputRecorder.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -16,6 +17,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,6 +172,43 @@ TEST_F(InputScriptRunTest, PositionsStretchToTheScreen) {
     const std::atomic<bool> stop{false};
     platform::RunHeadless(*engine, 1, stop, {}, &script);
     EXPECT_EQ(engine->GetInput().PointerPosition(), platform::Vec2(540, 960));
+}
+
+// The recorder writes what took effect, when it did: at the time of the frame it reached (counted
+// from the recorder's start), in the script's pixels, off-screen drags held at the edge; the
+// release a press while held makes, but no release of a pointer that is up, nor a key the script
+// cannot name. What it writes reads back as a script.
+TEST_F(InputScriptRunTest, TheRecorderWritesWhatReachedTheGameAsAScript) {
+    const TestFolder folder;
+    engine->SetScreenSize(1000, 700);
+    RunFrames(3);
+    std::optional<platform::InputRecorder> recorder;
+    recorder.emplace(*engine);
+    platform::Input& input = engine->GetInput();
+    const double start = time().time;
+    input.QueuePress({500, 350}, start + 0.04);
+    input.QueueMove({100, 70}, start + 0.05);
+    input.QueuePress({-20, 800}, start + 0.1);
+    input.QueueRelease(start + 0.12);
+    input.QueueRelease(start + 0.15);
+    input.QueueKey("Space", start + 0.2);
+    input.QueueKey("Left Shift", start + 0.2);
+    RunFrames(13);
+    ASSERT_FALSE(recorder->Write(folder / "recorded.txt"));
+    recorder.reset();
+
+    std::ifstream in(folder / "recorded.txt");
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(text.substr(text.find('\n') + 1),
+              "0.05 press 270 480\n"
+              "0.05 move 54 96\n"
+              "0.1 release\n"
+              "0.1 press 0 960\n"
+              "0.133333 release\n"
+              "0.2 key space\n");
+    Parsed(text);
+    input.QueuePress({1, 1});  // no one listens once the recorder is gone (the sanitizers would see it)
+    RunFrames(1);
 }
 
 TEST(InputScriptExecutableTest, GameRefusesToStartOnAMalformedScript) {
