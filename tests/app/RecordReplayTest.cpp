@@ -106,8 +106,9 @@ TEST_F(RecordReplayTest, ARecordingThatCannotBeWrittenFailsTheRunNamingTheFile) 
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find("No recording: cannot write " + c.file.string()), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(c.file));
-        if (c.disk == Disk::Free)
+        if (c.disk == Disk::Free) {
             EXPECT_TRUE(fs::exists(report)) << "the report is written although the recording is not";
+        }
     }
 }
 
