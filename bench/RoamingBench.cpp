@@ -14,10 +14,10 @@
 // BM_BuildNavMesh: building the navigation mesh of each shipped level as the level is created, and
 // of a 60x60 level with 40 obstacles (the time is the build's own, which the surface measures).
 #include "AllocationReport.h"
+#include "ShippedData.h"
 #include "support/AllocationCounter.h"
 
 #include "game/CollisionLayersFile.h"
-#include "platform/core/DataReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -100,12 +100,9 @@ platform::GameObject& MakeField(platform::Engine& engine, const platform::AssetL
     return root;
 }
 
-std::shared_ptr<platform::AssetLibrary> ShippedData(benchmark::State& state) {
+std::unique_ptr<platform::AssetLibrary> ShippedData(benchmark::State& state) {
     platform::Log::SetConsoleEnabled(false);  // levels outside the game miss its stats tables
-    platform::DataReport report;
-    std::shared_ptr<platform::AssetLibrary> library = platform::AssetLibrary::Load(HERDLIFT_DATA_DIR, report);
-    if (!report.Ok()) state.SkipWithError(report.ToString().c_str());
-    return report.Ok() ? library : nullptr;
+    return game::LoadBenchData(state);
 }
 
 // The shipped templates: hens walk the mesh, cats in straight lines.
