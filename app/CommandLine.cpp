@@ -18,9 +18,6 @@ namespace game {
 namespace {
 
 constexpr int MAX_WINDOW_SIDE = 8192;
-// Over a year of game time at 60 frames a second, and still a count every clock and counter of a
-// run keeps exactly.
-constexpr std::int64_t MAX_FRAMES = std::numeric_limits<std::int32_t>::max();
 // The stored level index is an int32 that only grows.
 constexpr std::int32_t MAX_LEVEL_INDEX = std::numeric_limits<std::int32_t>::max();
 
@@ -60,6 +57,7 @@ constexpr const char* USAGE =
     "Usage: herdlift [--headless] [--frames N] [--level N] [--prefs PATH] [--data DIR] [--scene FILE]\n"
     "                [--validate] [--command NAME]... [--report FILE] [--seed N] [--input FILE]\n"
     "                [--record FILE] [--window WxH] [--screenshot FILE.png]\n"
+    "                [--autoplay [--levels N] [--balance-report DIR]]\n"
     "Run 'herdlift --help' for all options.\n";
 
 }  // namespace
@@ -118,6 +116,22 @@ std::variant<LaunchOptions, EarlyExit> ParseCommandLine(int argc, const char* co
     cli.add_option("--screenshot", options.screenshot,
                    "Run headless and write the last frame (--frames N, default 1) as a PNG to FILE; needs no display")
         ->check(path);
+
+    CLI::Option* autoplay =
+        cli.add_flag("--autoplay", options.autoplay,
+                     "Let a bot play through the pointer, as a finger would: it grabs, sells, collects the cash, buys "
+                     "the cheapest upgrade and flies on; headless or in the window");
+    // Both would drive the one pointer.
+    autoplay->excludes(cli.get_option("--input"));
+    cli.add_option("--levels", options.levels, "With --autoplay: stop once the bot has finished N levels")
+        ->check(WholeNumberOption<std::int32_t>(MAX_LEVEL_INDEX, "a number of levels"))
+        ->needs(autoplay);
+    cli.add_option("--balance-report", options.balanceReport,
+                   "With --autoplay: write DIR/levels.csv (per level: seconds, grabs, sales, gold earned and spent, "
+                   "upgrades, stat levels) and DIR/report.html (charts of gold, seconds per level and stat levels) "
+                   "when the run ends")
+        ->check(path)
+        ->needs(autoplay);
 
     try {
         cli.parse(argc, argv);

@@ -3,12 +3,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace game {
+
+// Over a year of game time at 60 frames a second, and still a count every clock and counter of a
+// run keeps exactly.
+inline constexpr std::int64_t MAX_FRAMES = std::numeric_limits<std::int32_t>::max();
 
 struct LaunchOptions {
     bool headless = false;
@@ -26,6 +31,9 @@ struct LaunchOptions {
     int windowWidth = 540;                        // the window's (or the screenshot's) size in pixels
     int windowHeight = 960;
     std::optional<std::filesystem::path> screenshot;  // draw the last frame offscreen into this PNG
+    bool autoplay = false;                            // a bot plays through the pointer
+    std::optional<std::int32_t> levels;               // autoplay: stop once the bot has finished this many levels
+    std::optional<std::filesystem::path> balanceReport;  // autoplay: write levels.csv and report.html here
 };
 
 // Exit code of a run that ends while the command line is read: 0 after --help, 2 on bad arguments.

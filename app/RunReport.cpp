@@ -143,6 +143,7 @@ bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummar
                        {"capacity", ray ? ray->GrabCapacity() : 0},
                        {"reserved", ray ? ray->PreliminaryObjectCount() : 0}};
     report["objects"] = ObjectsByPhase(scene, levels, ray);
+    report["lifted"] = ray ? ray->LiftedCount() : 0;
     report["roaming"] = Roaming(scene, levels);
     const SaucerRay::SalesRecord sales = ray ? ray->Sales() : SaucerRay::SalesRecord{};
     report["sales"] = {{"count", sales.count}, {"objectsSold", sales.objectsSold}, {"valueSold", sales.valueSold}};

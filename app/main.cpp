@@ -1,6 +1,7 @@
 // The herdlift executable: reads the command line and the data, opens the preferences store,
 // loads the main scene and runs frames: in a window, headless, or headless into a screenshot.
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameData.h"
 #include "app/RunReport.h"
@@ -63,10 +64,20 @@ int main(int argc, char** argv) {
     if (options.level) game::StoreLevelIndex(engine, *options.level);
     game::LoadMainScene(*library, engine, options.seed, options.scene);
 
+    platform::RunHooks hooks;
     // Developer commands run once start-up is over, that is after the first frame.
-    const auto runCommands = [&options] {
+    hooks.afterFirstFrame = [&options] {
         for (const auto& command : options.commands) platform::DeveloperCommands::Run(command);
     };
+    std::optional<game::Autoplay> bot;
+    if (options.autoplay) {
+        bot.emplace(engine);
+        hooks.beforeEachFrame = [&bot, &options] {
+            if (options.levels && bot->FinishedLevels() >= *options.levels) return false;
+            bot->BeforeFrame();
+            return true;
+        };
+    }
     const platform::InputScript* script = input ? &*input : nullptr;
     std::optional<platform::InputRecorder> recorder;
     if (options.record) recorder.emplace(engine);
@@ -74,18 +85,21 @@ int main(int argc, char** argv) {
     platform::RunSummary summary;
     if (options.screenshot) {
         const auto shot = platform::RunScreenshot(engine, {*options.screenshot, size, options.frames.value_or(1)},
-                                                  runCommands, script);
+                                                  hooks, script);
         if (!shot.error.empty()) {
             std::cerr << "herdlift: no screenshot: " << shot.error << "\n";
             return 1;
         }
         summary = shot.summary;
     } else if (options.headless) {
-        summary = platform::RunHeadless(engine, options.frames, stopRequested, runCommands, script);
+        // A bot's run to a level count ends by itself: its frames run back to back, as a counted run's do.
+        const bool endsByItself = options.autoplay && options.levels;
+        const auto frames = options.frames || !endsByItself ? options.frames : game::MAX_FRAMES;
+        summary = platform::RunHeadless(engine, frames, stopRequested, hooks, script);
     } else {
         platform::DeveloperOverlay developerPanel(engine);
         const auto run =
-            platform::RunWindow(engine, size, options.frames, stopRequested, runCommands, script, &developerPanel);
+            platform::RunWindow(engine, size, options.frames, stopRequested, hooks, script, &developerPanel);
         if (!run.error.empty()) {
             std::cerr << run.error << "\n";
             return 1;

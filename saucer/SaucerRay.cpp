@@ -56,6 +56,7 @@ void SaucerRay::UnregisterPreliminaryObject() {
 
 void SaucerRay::RegisterGrabbedObject(platform::Ref<GrabbableObject> interactable) {
     grabbedObjects.push_back(interactable);
+    ++liftedCount;
     AnnounceCargo();
 }
 

@@ -77,8 +77,8 @@ public:
     void RegisterPreliminaryObject() { ++preliminaryObjectCount; }
     // Never below zero: a grab that ends without having reserved a place does no harm.
     void UnregisterPreliminaryObject();
-    // Appends to the cargo without a capacity test (a grab asks IsFull before it starts) and
-    // announces the new count.
+    // Appends to the cargo without a capacity test (a grab asks IsFull before it starts), counts
+    // the object as lifted and announces the new count.
     void RegisterGrabbedObject(platform::Ref<GrabbableObject> interactable);
     void FinishGrab() { OnItemGrabbed.Invoke(); }
 
@@ -86,6 +86,9 @@ public:
     // is empty or a sale runs already.
     void StartRecycleRoutine(const platform::Transform& recycleTargetPosition);
     bool IsRecycling() const { return isRecycling; }
+
+    // The objects that became cargo in the run; no sale can sell more than these.
+    std::int32_t LiftedCount() const { return liftedCount; }
 
     // What the sales of the run came to.
     struct SalesRecord {
@@ -120,6 +123,7 @@ private:
     float goldRewardSum = 0;
     platform::Ref<Level> saleLevel;
     SalesRecord sales;
+    std::int32_t liftedCount = 0;
     platform::Ref<GameStatsController> stats;  // while subscribed to it
     D_Framework::Events::D_EventHandler inputStoppedAction{this, &SaucerRay::OnFillAreaEntered};
 };

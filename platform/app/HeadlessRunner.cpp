@@ -10,7 +10,7 @@ std::chrono::steady_clock::duration PacedFrameDuration(const Time& time) {
 }
 
 RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const std::atomic<bool>& stop,
-                       const std::function<void()>& afterFirstFrame, const InputScript* input) {
+                       const RunHooks& hooks, const InputScript* input) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const double startTime = engine.GetTime().time;
@@ -18,9 +18,10 @@ RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const
     if (input) input->QueueInto(engine.GetInput(), startTime, engine.GetScreen().Size());
     RunSummary summary;
     while (!stop.load(std::memory_order_relaxed) && (!frames || summary.frames < *frames)) {
+        if (hooks.beforeEachFrame && !hooks.beforeEachFrame()) break;
         engine.RunFrame(Time::HEADLESS_DELTA_TIME);
         ++summary.frames;
-        if (summary.frames == 1 && afterFirstFrame) afterFirstFrame();
+        if (summary.frames == 1 && hooks.afterFirstFrame) hooks.afterFirstFrame();
         if (!frames) {
             nextFrame += PacedFrameDuration(engine.GetTime());
             std::this_thread::sleep_until(nextFrame);

@@ -23,11 +23,19 @@ struct RunSummary {
 // the game sets none.
 std::chrono::steady_clock::duration PacedFrameDuration(const Time& time);
 
+// What a run does besides running its frames; every runner calls them at the same points.
+struct RunHooks {
+    std::function<void()> afterFirstFrame;  // once, when start-up (the first frame) is over
+    // Before every frame, the first too: where a bot hands in the events of the coming frame.
+    // False ends the run before that frame.
+    std::function<bool()> beforeEachFrame;
+};
+
 // With a frame count the frames run back to back, as fast as the machine allows. Without one
-// the run lasts until `stop` is set, paced to the engine's target frame rate. `afterFirstFrame`
-// runs once, when start-up (the first frame) is over. The events of `input`, if given, reach the
-// game at their times, counted from the start of the run.
+// the run lasts until `stop` is set (or a hook ends it), paced to the engine's target frame rate.
+// The events of `input`, if given, reach the game at their times, counted from the start of the
+// run.
 RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const std::atomic<bool>& stop,
-                       const std::function<void()>& afterFirstFrame = {}, const InputScript* input = nullptr);
+                       const RunHooks& hooks = {}, const InputScript* input = nullptr);
 
 }  // namespace platform

@@ -41,7 +41,7 @@ private:
 }  // namespace
 
 ScreenshotResult RunScreenshot(Engine& engine, const ScreenshotSettings& settings,
-                               const std::function<void()>& afterFirstFrame, const InputScript* input) {
+                               const RunHooks& hooks, const InputScript* input) {
     ScreenshotResult result;
     try {
         const std::int64_t frame = std::max<std::int64_t>(settings.frame, 1);
@@ -50,7 +50,7 @@ ScreenshotResult RunScreenshot(Engine& engine, const ScreenshotSettings& setting
         engine.SetScreenSize(settings.size.width, settings.size.height);
         const ScopedFrameRenderer lent(engine, capture);
         const std::atomic<bool> neverStop{false};
-        result.summary = RunHeadless(engine, frame, neverStop, afterFirstFrame, input);
+        result.summary = RunHeadless(engine, frame, neverStop, hooks, input);
         if (!capture.Captured())
             result.error = "the run ended before the frame of the screenshot";
         else

@@ -24,6 +24,6 @@ struct ScreenshotResult {
 };
 
 ScreenshotResult RunScreenshot(Engine& engine, const ScreenshotSettings& settings,
-                               const std::function<void()>& afterFirstFrame = {}, const InputScript* input = nullptr);
+                               const RunHooks& hooks = {}, const InputScript* input = nullptr);
 
 }  // namespace platform

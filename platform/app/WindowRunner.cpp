@@ -153,7 +153,7 @@ private:
 }  // namespace
 
 WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::int64_t> frames,
-                          const std::atomic<bool>& stop, const std::function<void()>& afterFirstFrame,
+                          const std::atomic<bool>& stop, const RunHooks& hooks,
                           const InputScript* input, WindowOverlay* overlay) {
     WindowRunResult result;
     try {
@@ -171,11 +171,12 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
         auto previous = start;
         while (!stop.load(std::memory_order_relaxed) && (!frames || result.summary.frames < *frames)) {
             if (!events.Pump()) break;
+            if (hooks.beforeEachFrame && !hooks.beforeEachFrame()) break;
             const auto now = Clock::now();
             engine.RunFrame(std::chrono::duration<float>(now - previous).count());
             previous = now;
             ++result.summary.frames;
-            if (result.summary.frames == 1 && afterFirstFrame) afterFirstFrame();
+            if (result.summary.frames == 1 && hooks.afterFirstFrame) hooks.afterFirstFrame();
             std::this_thread::sleep_until(previous + PacedFrameDuration(engine.GetTime()));
         }
         result.summary.simulatedSeconds = engine.GetTime().time - startTime;

@@ -22,7 +22,7 @@ struct WindowRunResult {
 
 // With a frame count the run also stops after that many frames. `overlay` may be null.
 WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::int64_t> frames,
-                          const std::atomic<bool>& stop, const std::function<void()>& afterFirstFrame = {},
+                          const std::atomic<bool>& stop, const RunHooks& hooks = {},
                           const InputScript* input = nullptr, WindowOverlay* overlay = nullptr);
 
 }  // namespace platform
