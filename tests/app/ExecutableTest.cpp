@@ -52,6 +52,11 @@ TEST_F(ExecutableTest, BadArgumentsPrintUsageAndExitWith2) {
         {"--report", ""},
         {"--input", ""},
         {"--screenshot", ""},
+        {"--levels", "3"},  // only the bot counts levels
+        {"--balance-report", "/tmp"},
+        {"--levels", "-1", "--autoplay"},
+        {"--balance-report", "", "--autoplay"},
+        {"--input", "docs/play-loop-input.txt", "--autoplay"},  // both would drive the pointer
     };
     for (const auto& arguments : cases) {
         const GameRun run = RunGame(arguments);
