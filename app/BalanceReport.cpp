@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <string_view>
@@ -442,12 +443,12 @@ h1 { font-size: 1.6em; margin-bottom: 0.2em; }
 h2 { font-size: 1.2em; margin-top: 1.6em; }
 figure { margin: 1em 0; break-inside: avoid; page-break-inside: avoid; }
 svg { max-width: 100%; height: auto; }
-table { border-collapse: collapse; font-size: 0.9em; }
-th, td { padding: 0.25em 0.6em; border-bottom: 1px solid #ddd; text-align: left; }
+table { border-collapse: collapse; font-size: 0.85em; }
+th, td { padding: 0.25em 0.4em; border-bottom: 1px solid #ddd; text-align: left; }
 td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; }
 tr { break-inside: avoid; page-break-inside: avoid; }
 .wide { overflow-x: auto; }
-@media print { body { margin: 0; max-width: none; } }
+@media print { body { margin: 0; max-width: none; } table { font-size: 0.75em; } .wide { overflow: visible; } }
 </style>
 </head>
 <body>
@@ -482,12 +483,23 @@ std::string SummaryTable(const BalanceLog& log, double runSeconds) {
     return html;
 }
 
+// A stat's name that may break between its words ("Beam", "Radius"), so that the table fits a page.
+std::string BreakableName(std::string_view name) {
+    std::string html;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (i > 0 && std::isupper(static_cast<unsigned char>(name[i]))) html += "<wbr>";
+        html += name[i];
+    }
+    return html;
+}
+
 std::string LevelsTable(const BalanceLog& log) {
     std::string html =
         "<div class=\"wide\"><table>\n<tr><th class=\"n\">level</th><th>name</th><th class=\"n\">seconds</th>"
         "<th class=\"n\">grabs</th><th class=\"n\">sales</th><th class=\"n\">gold earned</th>"
         "<th class=\"n\">gold spent</th><th class=\"n\">upgrades</th>";
-    for (const char* stat : STAT_NAMES) fmt::format_to(std::back_inserter(html), "<th class=\"n\">{}</th>", stat);
+    for (const char* stat : STAT_NAMES)
+        fmt::format_to(std::back_inserter(html), "<th class=\"n\">{}</th>", BreakableName(stat));
     html += "<th>finished</th></tr>\n";
     for (const BalanceLevel& level : log.levels) {
         fmt::format_to(std::back_inserter(html),
