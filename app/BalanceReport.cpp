@@ -24,7 +24,7 @@ constexpr auto& STAT_NAMES = platform::EnumNames<GameStatType>;
 static_assert(STAT_NAMES.size() == std::tuple_size_v<decltype(BalanceLevel::statLevels)>);
 
 // Chart layout, in SVG pixels. Every chart has the same plot height; the bar chart's margin below
-// grows to fit slanted level names.
+// grows to fit level names stood upright.
 constexpr double CHART_WIDTH = 720;
 constexpr double PLOT_HEIGHT = 260;
 constexpr double MARGIN_LEFT = 64;
@@ -48,7 +48,7 @@ constexpr const char* MARKER = "#9a9fa8";
 constexpr const char* GOLD = "#c98a0b";
 constexpr const char* BAR = "#3b78c2";
 constexpr const char* BAR_UNFINISHED = "#a9c4e6";
-// Four colours that stay apart for most eyes and in greyscale print.
+// Four colours far apart in hue, and apart from the gold line and the grey markers.
 constexpr std::array<const char*, STAT_NAMES.size()> STAT_COLOURS{"#1f6fb4", "#d1495b", "#2e9e44", "#7b4fb0"};
 
 // ---- Text and numbers
@@ -275,7 +275,8 @@ public:
 
     // TEXT read upwards, its middle at X, Y (X on the baseline).
     void UprightText(double x, double y, std::string_view text, double fontSize, const char* colour = INK) {
-        Add(R"svg(<text transform="translate({0},{1}) rotate(-90)" text-anchor="middle" font-size="{2}" fill="{3}">{4}</text>)svg",
+        Add(R"svg(<text transform="translate({0},{1}) rotate(-90)" )svg"
+            R"(text-anchor="middle" font-size="{2}" fill="{3}">{4}</text>)",
             Px(x), Px(y), Px(fontSize), colour, Escaped(text));
     }
 
@@ -287,18 +288,18 @@ public:
 
     // The whole SVG, with the axes' lines drawn over the plot.
     std::string Finish() const {
-        return fmt::format(
-            R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}" )"
-            R"(font-family="DejaVu Sans, Helvetica, Arial, sans-serif" font-size="{2}" stroke="none" role="img" aria-label="{3}">)"
-            "\n"
-            R"(<rect width="{0}" height="{1}" fill="#ffffff"/>)"
-            "\n"
-            R"(<text x="{4}" y="28" font-size="{5}" font-weight="bold" fill="{6}">{3}</text>)"
-            "\n{7}"
-            R"(<polyline points="{4},{8} {4},{9} {10},{9}" fill="none" stroke="{6}"/>)"
-            "\n</svg>\n",
-            Px(CHART_WIDTH), Px(height_), Px(FONT_SIZE), Escaped(title_), Px(Left()), Px(TITLE_SIZE), INK, body_,
-            Px(Top()), Px(Bottom()), Px(Right()));
+        return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}" )"
+                           R"(font-family="DejaVu Sans, Helvetica, Arial, sans-serif" font-size="{2}" stroke="none" )"
+                           R"(role="img" aria-label="{3}">)"
+                           "\n"
+                           R"(<rect width="{0}" height="{1}" fill="#ffffff"/>)"
+                           "\n"
+                           R"(<text x="{4}" y="28" font-size="{5}" font-weight="bold" fill="{6}">{3}</text>)"
+                           "\n{7}"
+                           R"(<polyline points="{4},{8} {4},{9} {10},{9}" fill="none" stroke="{6}"/>)"
+                           "\n</svg>\n",
+                           Px(CHART_WIDTH), Px(height_), Px(FONT_SIZE), Escaped(title_), Px(Left()), Px(TITLE_SIZE),
+                           INK, body_, Px(Top()), Px(Bottom()), Px(Right()));
     }
 
 private:
@@ -438,7 +439,8 @@ constexpr std::string_view HTML_HEAD = R"(<!DOCTYPE html>
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>Herdlift balance report</title>
 <style>
-body { font-family: "DejaVu Sans", Helvetica, Arial, sans-serif; color: #222; max-width: 980px; margin: 2em auto; padding: 0 1em; }
+body { font-family: "DejaVu Sans", Helvetica, Arial, sans-serif; color: #222; }
+body { max-width: 980px; margin: 2em auto; padding: 0 1em; }
 h1 { font-size: 1.6em; margin-bottom: 0.2em; }
 h2 { font-size: 1.2em; margin-top: 1.6em; }
 figure { margin: 1em 0; break-inside: avoid; page-break-inside: avoid; }
