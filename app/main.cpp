@@ -2,6 +2,7 @@
 // loads the main scene and runs frames: in a window, headless, or headless into a screenshot.
 
 #include "app/Autoplay.h"
+#include "app/BalanceRecorder.h"
 #include "app/CommandLine.h"
 #include "app/GameData.h"
 #include "app/RunReport.h"
@@ -70,9 +71,12 @@ int main(int argc, char** argv) {
         for (const auto& command : options.commands) platform::DeveloperCommands::Run(command);
     };
     std::optional<game::Autoplay> bot;
+    std::optional<game::BalanceRecorder> balance;
     if (options.autoplay) {
         bot.emplace(engine);
-        hooks.beforeEachFrame = [&bot, &options] {
+        if (options.balanceReport) balance.emplace(engine);
+        hooks.beforeEachFrame = [&bot, &balance, &options] {
+            if (balance) balance->Observe();
             if (options.levels && bot->FinishedLevels() >= *options.levels) return false;
             bot->BeforeFrame();
             return true;
@@ -117,5 +121,12 @@ int main(int argc, char** argv) {
         }
     }
     if (options.report && !game::WriteRunReport(*options.report, summary)) written = false;
+    if (balance) {
+        balance->Observe();  // the last frame
+        if (const auto problem = game::WriteBalanceReport(*options.balanceReport, balance->Log())) {
+            platform::Log::Error("No balance report: {0}", *problem);
+            written = false;
+        }
+    }
     return written ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,9 @@ protected:
 
 TEST_F(AutoplayTest, FromAFirstRunTheBotFinishesTheTutorialsAndThreeFarmsReplaysAndReopensThere) {
     const fs::path recording = folder / "bot-input.txt";
-    const json bot = Run("bot", {"--autoplay", "--levels", std::to_string(LEVELS), "--record", recording.string()});
+    const fs::path balance = folder / "balance";
+    const json bot = Run("bot", {"--autoplay", "--levels", std::to_string(LEVELS), "--record", recording.string(),
+                                 "--balance-report", balance.string()});
     ASSERT_TRUE(bot.is_object());
 
     EXPECT_EQ(bot["levelIndexRaw"], LEVELS) << "the run ends as the sixth level begins";
@@ -55,6 +58,36 @@ TEST_F(AutoplayTest, FromAFirstRunTheBotFinishesTheTutorialsAndThreeFarmsReplays
     const int sold = bot["sales"]["objectsSold"];
     EXPECT_GT(sold, 0);
     EXPECT_LE(sold, bot["lifted"].get<int>()) << "no object is sold twice";
+
+    // The balance report has a row for each level played, each finished, and the charts.
+    std::ifstream csv(balance / "levels.csv");
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(csv, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 1u + LEVELS);
+    EXPECT_TRUE(rows[1].starts_with("0,tutorial_1,")) << rows[1];
+    EXPECT_TRUE(rows[3].starts_with("2,farm_1,")) << rows[3];
+    // Its rows add up to the run's figures: level, name, seconds, grabs, sales, gold earned, gold
+    // spent, upgrades bought, ...
+    long grabs = 0, sales = 0, earned = 0, spent = 0, upgrades = 0;
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        EXPECT_TRUE(rows[row].ends_with(",true")) << rows[row];
+        std::istringstream cells(rows[row]);
+        std::vector<std::string> cell;
+        for (std::string text; std::getline(cells, text, ',');) cell.push_back(text);
+        ASSERT_GE(cell.size(), 8u) << rows[row];
+        grabs += std::stol(cell[3]);
+        sales += std::stol(cell[4]);
+        earned += std::stol(cell[5]);
+        spent += std::stol(cell[6]);
+        upgrades += std::stol(cell[7]);
+    }
+    EXPECT_EQ(grabs, bot["lifted"].get<long>());
+    EXPECT_EQ(sales, bot["sales"]["count"].get<long>());
+    EXPECT_EQ(earned, bot["cash"]["collectedGold"].get<long>());
+    EXPECT_EQ(earned - spent, bot["gold"].get<long>()) << "from a first run's 0 gold";
+    EXPECT_EQ(upgrades, stats["BeamRadius"].get<long>() + stats["Speed"].get<long>() + stats["Capacity"].get<long>() +
+                            stats["GrabSpeed"].get<long>());
+    EXPECT_TRUE(fs::is_regular_file(balance / "report.html"));
 
     // The recording alone, on a first run with the same seed, plays the same game.
     const json replay = Run("replay", {"--input", recording.string(), "--frames", bot["frames"].dump()});
