@@ -6,6 +6,8 @@
 #include "game/LevelController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/UIController.h"
 #include "presentation/UpgradeButton.h"
@@ -76,6 +78,8 @@ Autoplay::Autoplay(platform::Engine& engine) : engine_(engine) {
     const platform::Scene& scene = engine.GetScene();
     if (Saucer* saucer = scene.FindComponent<Saucer>(true)) saucer_ = *saucer;
     if (UIController* ui = scene.FindComponent<UIController>(true)) ui_ = *ui;
+    if (const auto* body = saucer_ ? saucer_->GetComponent<platform::SphereCollider>() : nullptr)
+        saucerReach_ = body->radius;
     const LevelController* levels = LevelController::Instance();
     startLevelIndex_ = levels ? levels->CurrentLevelIndexRaw() : 0;
 }
@@ -107,9 +111,10 @@ void Autoplay::Cast::Take(Level& level, const platform::Scene& scene) {
         if (auto* animal = object.GetComponent<GrabbableObject>()) animals.emplace_back(animal);
         if (auto* crate = object.GetComponent<TutorialGrabbableObject>()) crates.emplace_back(crate);
         if (auto* stack = object.GetComponent<MoneyStack>()) stacks.emplace_back(stack);
-        if (auto* area = object.GetComponent<RecycleArea>()) recycler = area;
-        if (auto* area = object.GetComponent<UpgradeArea>()) upgrades = area;
-        if (auto* area = object.GetComponent<NextLevelArea>()) nextLevel = area;
+        if (auto* area = object.GetComponent<RecycleArea>()) recycler = {area, object.GetComponent<platform::BoxCollider>()};
+        if (auto* area = object.GetComponent<UpgradeArea>()) upgrades = {area, object.GetComponent<platform::BoxCollider>()};
+        if (auto* area = object.GetComponent<NextLevelArea>())
+            nextLevel = {area, object.GetComponent<platform::BoxCollider>()};
     }
     // The pool lends the piles their blocks, so they lie outside the level.
     for (const auto& object : scene.Objects())
@@ -131,8 +136,26 @@ Autoplay::Sight Autoplay::Look() {
         return component && component->GetGameObject().ActiveInHierarchy() &&
                !component->GetGameObject().IsDestroyPending();
     };
-    const auto liftable = [&sight](const platform::Component& object) {
-        KeepNearest(sight.liftable, object.GetTransform().Position(), sight.saucer);
+    // The areas shown, and where the saucer would stand in one of them.
+    footprints_.clear();
+    const auto area = [&](const Cast::Area& cast, std::optional<Vec3>& at) {
+        if (!there(cast.area.Get())) return;
+        at = cast.area->GetTransform().Position();
+        if (const platform::BoxCollider* box = cast.box.Get()) {
+            // The shipped areas stand upright, unturned and unscaled.
+            const Vec3 centre = cast.area->GetTransform().TransformPoint(box->center);
+            footprints_.emplace_back(Ground(centre), Vec2{box->size.x, box->size.z} * 0.5f + saucerReach_);
+        }
+    };
+    area(cast_.recycler, sight.recycler);
+    area(cast_.upgrades, sight.upgrades);
+    area(cast_.nextLevel, sight.nextLevel);
+    // The beam draws in inside an area: what stands there cannot be grabbed.
+    const auto liftable = [&](const platform::Component& object) {
+        const Vec3 at = object.GetTransform().Position();
+        for (const auto& [centre, half] : footprints_)
+            if (glm::all(glm::lessThan(glm::abs(Ground(at) - centre), half))) return;
+        KeepNearest(sight.liftable, at, sight.saucer);
         ++sight.liftableCount;
     };
 
@@ -157,9 +180,6 @@ Autoplay::Sight Autoplay::Look() {
         if (there(block) && block->IsInteractable() && !block->IsCollecting())
             KeepNearest(sight.cash, block->GetTransform().Position(), sight.saucer);
     }
-    if (there(cast_.recycler.Get())) sight.recycler = cast_.recycler->GetTransform().Position();
-    if (there(cast_.upgrades.Get())) sight.upgrades = cast_.upgrades->GetTransform().Position();
-    if (there(cast_.nextLevel.Get())) sight.nextLevel = cast_.nextLevel->GetTransform().Position();
     return sight;
 }
 

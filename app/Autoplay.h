@@ -21,10 +21,12 @@
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/engine/Engine.h"
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -33,12 +35,9 @@ class CashBlock;
 class GrabbableObject;
 class Level;
 class MoneyStack;
-class NextLevelArea;
-class RecycleArea;
 class Saucer;
 class TutorialGrabbableObject;
 class UIController;
-class UpgradeArea;
 class UpgradeButton;
 
 class Autoplay {
@@ -79,13 +78,20 @@ private:
         std::vector<platform::Ref<TutorialGrabbableObject>> crates;
         std::vector<platform::Ref<MoneyStack>> stacks;
         std::vector<platform::Ref<CashBlock>> blocks;  // every block of the pool
-        platform::Ref<RecycleArea> recycler;
-        platform::Ref<UpgradeArea> upgrades;
-        platform::Ref<NextLevelArea> nextLevel;  // there once the level is won
+        struct Area {
+            platform::Ref<platform::Component> area;
+            platform::Ref<platform::BoxCollider> box;  // its trigger, where the saucer stands in it
+        };
+        Area recycler;
+        Area upgrades;
+        Area nextLevel;  // shown once the level is won
 
         void Take(Level& level, const platform::Scene& scene);
     };
     Cast cast_;
+    float saucerReach_ = 0;  // the saucer's body's radius around its centre
+    // Where the saucer would stand in a shown area: centre and half size on the ground.
+    std::vector<std::pair<platform::Vec2, platform::Vec2>> footprints_;
     std::int32_t startLevelIndex_;
     bool held_ = false;                // the stick is pressed
     bool tapHeld_ = false;             // a tap is pressed, to be let go
