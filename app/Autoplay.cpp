@@ -90,7 +90,7 @@ std::int32_t Autoplay::FinishedLevels() const {
 }
 
 void Autoplay::BeforeFrame() {
-    ++framesSinceTap_;
+    framesSinceTap_ = std::min(framesSinceTap_ + 1, TAP_INTERVAL);
     if (tapHeld_) {
         engine_.GetInput().QueueRelease();
         tapHeld_ = false;

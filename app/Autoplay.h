@@ -95,7 +95,7 @@ private:
     std::int32_t startLevelIndex_;
     bool held_ = false;                // the stick is pressed
     bool tapHeld_ = false;             // a tap is pressed, to be let go
-    std::int32_t framesSinceTap_ = 0;  // lets the panel answer a tap before the next one
+    std::int32_t framesSinceTap_ = 0;  // up to the interval that lets the panel answer a tap
     platform::Vec2 pointer_{0};        // where the bot's finger is, in screen pixels
     // The gold at which the open panel offered nothing to press: no upgrade trip until it changes.
     std::optional<std::int32_t> nothingToBuyAt_;
