@@ -213,7 +213,7 @@ void BM_NavMeshOfTheNextLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshOfTheNextLevel)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A 60x60 level with 40 obstacles, at the shipped levels' cell size (0.1) and coarser ones.
+// A 60x60 level with 40 obstacles, at finer cells (0.1, 0.15) and at the shipped levels' (0.2).
 void BM_BuildNavMesh_Large(benchmark::State& state) {
     const float cellSize = static_cast<float>(state.range(0)) / 100;
     const auto library = ShippedData(state);

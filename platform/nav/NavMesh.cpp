@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -51,6 +52,24 @@ struct Owned {
     T& operator*() const { return *value; }
     T* operator->() const { return value; }
 };
+
+// The height of the lowest corner of a walkable triangle an agent could stand on (one facing up
+// no steeper than the slope, as Recast marks them); infinitely low when there is none.
+float LowestGround(const NavMeshGeometry& geometry, float maxSlopeDegrees) {
+    const float flattest = std::cos(glm::radians(maxSlopeDegrees));
+    float lowest = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < geometry.TriangleCount(); ++i) {
+        if (!geometry.walkable[i]) continue;
+        const Vec3& a = geometry.vertices[static_cast<std::size_t>(geometry.triangles[3 * i])];
+        const Vec3& b = geometry.vertices[static_cast<std::size_t>(geometry.triangles[3 * i + 1])];
+        const Vec3& c = geometry.vertices[static_cast<std::size_t>(geometry.triangles[3 * i + 2])];
+        const Vec3 normal = glm::cross(b - a, c - a);
+        const float length = glm::length(normal);
+        if (!(length > 0) || normal.y / length <= flattest) continue;
+        lowest = std::min({lowest, a.y, b.y, c.y});
+    }
+    return lowest == std::numeric_limits<float>::infinity() ? -lowest : lowest;
+}
 
 }  // namespace
 
@@ -117,7 +136,13 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
     config.detailSampleDist = config.cs * 6;
     config.detailSampleMaxError = config.ch;
     rcCalcBounds(vertices, vertexCount, config.bmin, config.bmax);
-    // Voxels at whole multiples of the cell height from 0: ground at such a height is met exactly.
+    // Nothing below the lowest ground an agent could stand on matters but as a drop, so the
+    // voxels start a step and a voxel below it and the undersides of the ground are left out
+    // (a level's ground is a box as wide as the level: voxelising its bottom cost as much as its
+    // top). Voxels at whole multiples of the cell height from 0: ground at such a height is met
+    // exactly.
+    const float lowest = LowestGround(geometry, settings.agentMaxSlope);
+    config.bmin[1] = std::max(config.bmin[1], lowest - settings.agentMaxClimb - config.ch);
     config.bmin[1] = std::floor(config.bmin[1] / config.ch) * config.ch;
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
 
