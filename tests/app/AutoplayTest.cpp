@@ -20,7 +20,7 @@ using nlohmann::json;
 
 // Two tutorial levels and the three farms.
 constexpr int LEVELS = 5;
-// Ten seeds took the bot 76 to 88 simulated seconds for them: the first farm's cargo buys an
+// Ten seeds took the bot 75 to 87 simulated seconds for them: the first farm's cargo buys an
 // upgrade, and the third farm needs the beam's first upgrade. Twice the slowest is a bound a
 // change of balance or of the bot must not break unnoticed.
 constexpr double SIMULATED_SECONDS_BOUND = 180;
