@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/GameData.h"
 #include "app/RunReport.h"
+#include "app/StartClock.h"
 #include "platform/app/DeveloperOverlay.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/InputRecorder.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
 
     // Developer commands run once start-up is over, that is after the first frame.
     const auto runCommands = [&options] {
+        platform::Log::Info("First frame after {0:.1f} ms", game::MillisecondsSinceStart());
         for (const auto& command : options.commands) platform::DeveloperCommands::Run(command);
     };
     const platform::InputScript* script = input ? &*input : nullptr;
