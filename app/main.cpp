@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
     const auto parsed = game::ParseCommandLine(argc, argv);
     if (const auto* early = std::get_if<game::EarlyExit>(&parsed)) return early->code;
     const auto& options = std::get<game::LaunchOptions>(parsed);
+    // A screenshot's OpenGL starts on a thread of its own while the data loads and the scene builds.
+    std::optional<platform::OffscreenStart> offscreen;
+    if (options.screenshot) offscreen.emplace(platform::WindowSize{options.windowWidth, options.windowHeight});
 
     platform::DataReport dataReport;
     const auto library = game::LoadGameData(options.data, dataReport, options.scene);
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
     platform::RunSummary summary;
     if (options.screenshot) {
         const auto shot = platform::RunScreenshot(engine, {*options.screenshot, size, options.frames.value_or(1)},
-                                                  runCommands, script);
+                                                  *offscreen, runCommands, script);
         if (!shot.error.empty()) {
             std::cerr << "herdlift: no screenshot: " << shot.error << "\n";
             return 1;
