@@ -17,8 +17,11 @@ runs them alternately, so that the noise of a shared machine falls on all of the
 unless --no-stages, it runs the startup-stages program of the build (bench/coldstart) as often
 and prints the median of each stage of an offscreen start: where the time goes.
 
+The first run of each case is not counted: it fills the page cache and Mesa's shader cache
+(~/.cache/mesa_shader_cache), which every later start finds, as a player's second start would.
+
 Usage: bench/cold-start.py [--runs N] [--no-stages] [EXECUTABLE ...]
-       (default: build/release/herdlift; 10 runs a case after one run that is not counted)
+       (default: build/release/herdlift; 10 runs a case)
 """
 import argparse
 import os
