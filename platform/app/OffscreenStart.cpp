@@ -1,5 +1,7 @@
 #include "platform/app/OffscreenStart.h"
 
+#include <SDL.h>
+
 namespace platform {
 
 OffscreenTarget::OffscreenTarget(WindowSize size)
@@ -15,6 +17,9 @@ OffscreenStart::OffscreenStart(WindowSize size)
               target_.reset();
               failure_ = std::current_exception();
           }
+          // SDL keeps what it knows of a thread (its error text, its current context) until the
+          // thread says it is over, unless SDL started the thread itself.
+          SDL_TLSCleanup();
       }) {}
 
 OffscreenStart::~OffscreenStart() {

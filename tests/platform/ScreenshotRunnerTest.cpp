@@ -40,12 +40,13 @@ TEST_F(ScreenshotRunnerTest, AFaultMidRunLeavesTheEngineWithoutTheRenderer) {
     EXPECT_EQ(time().frameCount, framesBefore + 3);
 }
 
-// Wider than SDL makes a window: the offscreen start fails on its thread.
+// A picture of no pixels: the offscreen start fails on its thread.
 TEST_F(ScreenshotRunnerTest, AStartThatFailsOnItsThreadIsTheRunsErrorBeforeStartUpIsOver) {
     bool startUpOver = false;
-    const platform::ScreenshotSettings settings{folder.Path() / "shot.png", {20000, 16}, 3};
+    const platform::ScreenshotSettings settings{folder.Path() / "shot.png", {0, 16}, 3};
     const auto result = platform::RunScreenshot(*engine, settings, [&startUpOver] { startUpOver = true; });
-    EXPECT_NE(result.error.find("no offscreen OpenGL 3.3 context: "), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("the renderer does not start: no offscreen picture of 0x16 pixels"), std::string::npos)
+        << result.error;
     EXPECT_FALSE(startUpOver);
     EXPECT_FALSE(std::filesystem::exists(settings.file));
 }
