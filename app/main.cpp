@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GameData.h"
 #include "app/RunReport.h"
+#include "app/StartClock.h"
 #include "platform/app/DeveloperOverlay.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/InputRecorder.h"
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     const auto parsed = game::ParseCommandLine(argc, argv);
     if (const auto* early = std::get_if<game::EarlyExit>(&parsed)) return early->code;
     const auto& options = std::get<game::LaunchOptions>(parsed);
+    // A screenshot's OpenGL starts on a thread of its own while the data loads and the scene builds.
+    std::optional<platform::OffscreenStart> offscreen;
+    if (options.screenshot) offscreen.emplace(platform::WindowSize{options.windowWidth, options.windowHeight});
 
     platform::DataReport dataReport;
     const auto library = game::LoadGameData(options.data, dataReport, options.scene);
@@ -68,6 +72,7 @@ int main(int argc, char** argv) {
     platform::RunHooks hooks;
     // Developer commands run once start-up is over, that is after the first frame.
     hooks.afterFirstFrame = [&options] {
+        platform::Log::Info("First frame after {0:.1f} ms", game::MillisecondsSinceStart());
         for (const auto& command : options.commands) platform::DeveloperCommands::Run(command);
     };
     std::optional<game::Autoplay> bot;
@@ -89,7 +94,7 @@ int main(int argc, char** argv) {
     platform::RunSummary summary;
     if (options.screenshot) {
         const auto shot = platform::RunScreenshot(engine, {*options.screenshot, size, options.frames.value_or(1)},
-                                                  hooks, script);
+                                                  *offscreen, hooks, script);
         if (!shot.error.empty()) {
             std::cerr << "herdlift: no screenshot: " << shot.error << "\n";
             return 1;

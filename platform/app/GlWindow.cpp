@@ -112,4 +112,11 @@ float GlWindow::PixelsPerPoint() const {
 
 void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
+void GlWindow::MakeCurrent() {
+    if (SDL_GL_MakeCurrent(window_, context_) != 0)
+        throw WindowError(fmt::format("the OpenGL context does not become current: {0}", SDL_GetError()));
+}
+
+void GlWindow::ReleaseCurrent() { SDL_GL_MakeCurrent(window_, nullptr); }
+
 }  // namespace platform

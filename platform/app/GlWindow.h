@@ -1,6 +1,7 @@
-// GlWindow: an SDL window with an OpenGL 3.3 core context, current on this thread while it
-// lives. On screen it is the game's window; offscreen (SDL's offscreen video driver, with
-// Mesa's software renderer) it needs no display at all and serves screenshots and tests.
+// GlWindow: an SDL window with an OpenGL 3.3 core context, current on the thread that made it
+// until it moves to another (ReleaseCurrent there, then MakeCurrent here). On screen it is the game's window; offscreen
+// (SDL's offscreen video driver, with Mesa's software renderer) it needs no display at all and serves screenshots and
+// tests.
 #pragma once
 
 #include <memory>
@@ -42,6 +43,10 @@ public:
     // Scale from window coordinates (what mouse events report) to drawable pixels.
     float PixelsPerPoint() const;
     void Swap();
+    // Makes the context current on the calling thread; throws WindowError with SDL's reason.
+    void MakeCurrent();
+    // Lets the context go from the calling thread, so that another may make it current.
+    void ReleaseCurrent();
 
 private:
     bool Open(Kind kind, WindowSize size, const std::string& title, bool multisample);

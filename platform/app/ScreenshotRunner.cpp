@@ -1,9 +1,7 @@
 #include "platform/app/ScreenshotRunner.h"
 
 #include "platform/app/ScopedFrameRenderer.h"
-#include "platform/gl/GlFramebuffer.h"
 #include "platform/gl/GlProgram.h"
-#include "platform/gl/GlRenderer.h"
 #include "platform/render/DrawList.h"
 
 #include <fmt/format.h>
@@ -16,37 +14,39 @@ namespace platform {
 namespace {
 
 // Draws the one frame the screenshot is of; the frames before it are not drawn at all, which
-// keeps a long run under a software renderer quick.
+// keeps a long run under a software renderer quick. The first frame's rendering step waits for
+// the offscreen start (its simulation ran meanwhile), so that a context or a renderer that cannot
+// be had ends the run before start-up is over, as it would have ended it before the first frame.
 class CaptureRenderer final : public FrameRenderer {
 public:
-    CaptureRenderer(std::int64_t frame, WindowSize size) : frame_(frame), target_(size.width, size.height) {}
+    CaptureRenderer(std::int64_t frame, OffscreenStart& started) : frame_(frame), started_(started) {}
 
     void RenderFrame(Engine& engine) override {
+        if (!target_) target_ = &started_.Take();
         if (engine.GetTime().frameCount != frame_) return;
-        target_.Bind();
+        target_->picture.Bind();
         engine.BuildDrawList(list_);
-        renderer_.Render(list_, target_.Width(), target_.Height());
-        picture_ = target_.Read();
+        target_->renderer.Render(list_, target_->picture.Width(), target_->picture.Height());
+        picture_ = target_->picture.Read();
     }
     std::optional<Picture>& Captured() { return picture_; }
 
 private:
     std::int64_t frame_;
-    GlFramebuffer target_;
+    OffscreenStart& started_;
+    OffscreenTarget* target_ = nullptr;
     DrawList list_;
-    GlRenderer renderer_;
     std::optional<Picture> picture_;
 };
 
 }  // namespace
 
-ScreenshotResult RunScreenshot(Engine& engine, const ScreenshotSettings& settings,
+ScreenshotResult RunScreenshot(Engine& engine, const ScreenshotSettings& settings, OffscreenStart& started,
                                const RunHooks& hooks, const InputScript* input) {
     ScreenshotResult result;
     try {
         const std::int64_t frame = std::max<std::int64_t>(settings.frame, 1);
-        const GlWindow window(GlWindow::Kind::Offscreen, settings.size, "Herdlift");
-        CaptureRenderer capture(frame, settings.size);
+        CaptureRenderer capture(frame, started);
         engine.SetScreenSize(settings.size.width, settings.size.height);
         const ScopedFrameRenderer lent(engine, capture);
         const std::atomic<bool> neverStop{false};
@@ -61,6 +61,12 @@ ScreenshotResult RunScreenshot(Engine& engine, const ScreenshotSettings& setting
         result.error = fmt::format("the renderer does not start: {0}", error.what());
     }
     return result;
+}
+
+ScreenshotResult RunScreenshot(Engine& engine, const ScreenshotSettings& settings,
+                               const RunHooks& hooks, const InputScript* input) {
+    OffscreenStart started(settings.size);
+    return RunScreenshot(engine, settings, started, hooks, input);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/app/GlWindow.h"
 #include "platform/app/HeadlessRunner.h"
+#include "platform/app/OffscreenStart.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,11 @@ struct ScreenshotResult {
     std::string error;  // empty when the picture was written
 };
 
+// Draws with what `started` made (of the settings' size), once it is there: start it before the
+// data loads and the run waits for it the least.
+ScreenshotResult RunScreenshot(Engine& engine, const ScreenshotSettings& settings, OffscreenStart& started,
+                               const RunHooks& hooks = {}, const InputScript* input = nullptr);
+// Starts the offscreen drawing itself.
 ScreenshotResult RunScreenshot(Engine& engine, const ScreenshotSettings& settings,
                                const RunHooks& hooks = {}, const InputScript* input = nullptr);
 

@@ -2,36 +2,42 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 namespace platform {
 namespace {
 
-std::optional<std::filesystem::path> AskFontconfig(const std::string& file) {
+// Every font file fontconfig knows; none when it does not start.
+std::vector<std::filesystem::path> ListFontconfigFiles() {
+    std::vector<std::filesystem::path> files;
     FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return std::nullopt;
+    if (!config) return files;
     std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> configOwner(config, FcConfigDestroy);
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), FcPatternDestroy);
     std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(FcObjectSetBuild(FC_FILE, nullptr),
                                                                         FcObjectSetDestroy);
     std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(FcFontList(config, pattern.get(), objects.get()),
                                                                   FcFontSetDestroy);
-    if (!fonts) return std::nullopt;
+    if (!fonts) return files;
     for (int i = 0; i < fonts->nfont; ++i) {
         FcChar8* path = nullptr;
         if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) != FcResultMatch) continue;
-        const std::filesystem::path candidate(reinterpret_cast<const char*>(path));
-        if (candidate.filename() == file) return candidate;
+        files.emplace_back(reinterpret_cast<const char*>(path));
     }
-    return std::nullopt;
+    return files;
 }
 
 }  // namespace
 
-std::optional<std::filesystem::path> LocateFont(std::string_view fileName) {
+std::optional<std::filesystem::path> FontLocator::Locate(std::string_view fileName) {
     const std::string file = std::string(fileName) + ".ttf";
-    if (auto found = AskFontconfig(file)) return found;
+    if (!fontconfigFiles_) fontconfigFiles_ = ListFontconfigFiles();
+    const auto known =
+        std::find_if(fontconfigFiles_->begin(), fontconfigFiles_->end(),
+                     [&file](const std::filesystem::path& candidate) { return candidate.filename() == file; });
+    if (known != fontconfigFiles_->end()) return *known;
     const std::filesystem::path debian = std::filesystem::path(DEBIAN_DEJAVU_FOLDER) / file;
     std::error_code error;
     if (std::filesystem::is_regular_file(debian, error)) return debian;

@@ -1,16 +1,24 @@
 // FontLocator: finds the file of a DejaVu font by its file name, through fontconfig and then at
-// Debian's path for fonts-dejavu-core.
+// Debian's path for fonts-dejavu-core. Fontconfig's list of fonts is read once, at the first
+// lookup (reading it takes milliseconds), and serves every later one.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
 inline constexpr const char* DEBIAN_DEJAVU_FOLDER = "/usr/share/fonts/truetype/dejavu";
 
-// `fileName` without ".ttf", such as "DejaVuSans-Bold"; none when neither knows it.
-std::optional<std::filesystem::path> LocateFont(std::string_view fileName);
+class FontLocator {
+public:
+    // `fileName` without ".ttf", such as "DejaVuSans-Bold"; none when neither knows it.
+    std::optional<std::filesystem::path> Locate(std::string_view fileName);
+
+private:
+    std::optional<std::vector<std::filesystem::path>> fontconfigFiles_;  // read at the first lookup
+};
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/render/DrawBatches.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/Mipmaps.h"
 #include "platform/render/ProceduralTexture.h"
 #include "platform/render/RenderAssets.h"
 
@@ -188,9 +189,13 @@ GLuint GlRenderer::Backend::Texture(std::size_t index) {
     GLuint& texture = textures[index];
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    const auto upload = [](GLint level, const TextureImage& picture) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     picture.rgba.data());
+    };
+    upload(0, *image);
+    GLint level = 0;
+    for (const TextureImage& smaller : BuildMipmaps(*image)) upload(++level, smaller);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -1,7 +1,6 @@
 #include "platform/gl/TextCache.h"
 
 #include "platform/core/Log.h"
-#include "platform/gl/FontLocator.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/render/RenderAssets.h"
 
@@ -55,19 +54,14 @@ void* TextCache::OpenFont(const std::string& name, int pixelSize) {
             return font.font;
         }
     }
-    auto path = std::find_if(paths_.begin(), paths_.end(), [&name](const auto& known) { return known.first == name; });
-    if (path == paths_.end()) {
-        // Looked up once: fontconfig reads its whole cache for a lookup.
-        const auto located = LocateFont(name);
-        if (located) path = paths_.insert(paths_.end(), {name, *located});
-    }
-    if (path == paths_.end())
+    const auto path = locator_.Locate(name);
+    if (!path)
         throw RenderError(
             fmt::format("no font file {0}.ttf, neither through fontconfig nor in {1}; install the "
                         "Debian package fonts-dejavu-core",
                         name, DEBIAN_DEJAVU_FOLDER));
-    TTF_Font* font = TTF_OpenFont(path->second.c_str(), pixelSize);
-    if (!font) throw RenderError(fmt::format("the font {0} does not open: {1}", path->second.string(), TTF_GetError()));
+    TTF_Font* font = TTF_OpenFont(path->c_str(), pixelSize);
+    if (!font) throw RenderError(fmt::format("the font {0} does not open: {1}", path->string(), TTF_GetError()));
     fonts_.push_back({name, pixelSize, font, true});
     return font;
 }

@@ -5,11 +5,10 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/gl/FontLocator.h"
 #include "platform/render/DrawList.h"
 
-#include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -55,7 +54,7 @@ private:
     void* OpenFont(const std::string& name, int pixelSize);
     void Render(Entry& entry);
 
-    std::vector<std::pair<std::string, std::filesystem::path>> paths_;  // font files found so far
+    FontLocator locator_;
     std::vector<Font> fonts_;
     std::vector<Entry> entries_;
 };
