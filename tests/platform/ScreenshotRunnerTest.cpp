@@ -44,8 +44,9 @@ TEST_F(ScreenshotRunnerTest, AFaultMidRunLeavesTheEngineWithoutTheRenderer) {
 TEST_F(ScreenshotRunnerTest, AStartThatFailsOnItsThreadIsTheRunsErrorBeforeStartUpIsOver) {
     bool startUpOver = false;
     const platform::ScreenshotSettings settings{folder.Path() / "shot.png", {0, 16}, 3};
-    const auto result =
-        platform::RunScreenshot(*engine, settings, {.afterFirstFrame = [&startUpOver] { startUpOver = true; }});
+    platform::RunHooks hooks;
+    hooks.afterFirstFrame = [&startUpOver] { startUpOver = true; };
+    const auto result = platform::RunScreenshot(*engine, settings, hooks);
     EXPECT_NE(result.error.find("the renderer does not start: no offscreen picture of 0x16 pixels"), std::string::npos)
         << result.error;
     EXPECT_FALSE(startUpOver);
