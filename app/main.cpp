@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     }
     platform::Log::Info("Ran {0} frames: {1:.3f} s simulated, {2:.3f} s wall time", summary.frames,
                         summary.simulatedSeconds, summary.wallSeconds);
-    // Each file the run was asked for is written even when the other cannot be.
+    // Each file the run was asked for is written even when another cannot be.
     bool written = true;
     if (recorder) {
         if (const auto problem = recorder->Write(*options.record)) {
