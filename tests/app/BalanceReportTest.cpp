@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -48,9 +51,9 @@ bool IsWellFormed(const std::string& xml) {
     std::vector<std::string> open;
     for (std::size_t at = 0; at < xml.size(); ++at) {
         if (xml[at] == '&') {
-            static const std::regex ENTITY("&(amp|lt|gt|quot|#39);");
-            if (!std::regex_search(xml.begin() + static_cast<std::ptrdiff_t>(at), xml.end(), ENTITY,
-                                   std::regex_constants::match_continuous))
+            constexpr std::array<std::string_view, 5> ENTITIES{"&amp;", "&lt;", "&gt;", "&quot;", "&#39;"};
+            const std::string_view rest = std::string_view(xml).substr(at);
+            if (std::none_of(ENTITIES.begin(), ENTITIES.end(), [rest](auto entity) { return rest.starts_with(entity); }))
                 return false;
         }
         if (xml[at] != '<') continue;
@@ -69,10 +72,15 @@ bool IsWellFormed(const std::string& xml) {
     return open.empty();
 }
 
-// A number that went wrong, written as text: nan, -nan, inf, infinity.
+// A number that went wrong, written as text: nan, -nan, inf, infinity, in any case, at the start
+// of a word.
 bool HoldsNonFinite(const std::string& text) {
-    static const std::regex NON_FINITE("(^|[^a-z])(nan|inf)", std::regex::icase);
-    return std::regex_search(text, NON_FINITE);
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const std::string_view word : {"nan", "inf"})
+        for (std::size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1))
+            if (at == 0 || !std::islower(static_cast<unsigned char>(lower[at - 1]))) return true;
+    return false;
 }
 
 BalanceLevel Level(std::int32_t index, std::string name, double start, double seconds, bool finished = true) {
