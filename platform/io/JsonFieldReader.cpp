@@ -109,7 +109,7 @@ void JsonFieldReader::ReadPlain(std::string_view name, T& value, bool (json::*is
     const json* found = Find(name, place);
     if (!found) return;
     if ((found->*isKind)())
-        value = found->get<T>();
+        found->get_to(value);
     else
         Fail(place, expected);
 }
@@ -190,7 +190,7 @@ void JsonFieldReader::Field(std::string_view name, const fields::EnumSlot& slot)
     const json* found = Find(name, place);
     if (!found) return;
     if (found->is_string()) {
-        const auto text = found->get<std::string>();
+        const auto& text = found->get_ref<const std::string&>();
         for (std::size_t i = 0; i < slot.names.size(); ++i) {
             if (text != slot.names[i]) continue;
             slot.set(slot.value, static_cast<std::int32_t>(i));
