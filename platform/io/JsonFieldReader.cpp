@@ -44,6 +44,9 @@ std::optional<std::int32_t> Int32Of(const json& integer) {
 
 JsonFieldReader::JsonFieldReader(const ReadContext& context, const json& record, std::string_view path)
     : context_(context), path_(path) {
+    // Enough for a component's settings in one go: a few lists deep, a few dozen keys.
+    stack_.reserve(4);
+    taken_.reserve(32);
     Push(record, {});
 }
 
