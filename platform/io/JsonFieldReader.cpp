@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -41,49 +42,79 @@ std::optional<std::int32_t> Int32Of(const json& integer) {
 
 }  // namespace
 
-JsonFieldReader::JsonFieldReader(const ReadContext& context, const json& record, std::string path) : context_(context) {
-    stack_.push_back({&record, std::move(path), {}});
+JsonFieldReader::JsonFieldReader(const ReadContext& context, const json& record, std::string_view path)
+    : context_(context), path_(path) {
+    // Enough for a component's settings in one go: a few lists deep, a few dozen keys.
+    stack_.reserve(4);
+    taken_.reserve(32);
+    Push(record, {});
+}
+
+void JsonFieldReader::Push(const json& value, const Place& place) {
+    stack_.push_back({&value, place, taken_.size()});
+}
+
+void JsonFieldReader::Pop() {
+    taken_.resize(stack_.back().firstTaken);
+    stack_.pop_back();
+}
+
+std::string JsonFieldReader::Path(const Place& place) const {
+    std::string path = place.frame == 0 ? std::string(path_) : Path(stack_[place.frame].place);
+    if (place.key) path.append("/").append(*place.key);
+    if (place.index != NO_INDEX) path.append("/").append(std::to_string(place.index));
+    return path;
+}
+
+void JsonFieldReader::Take(const json& entry) {
+    const auto first = taken_.begin() + static_cast<std::ptrdiff_t>(stack_.back().firstTaken);
+    if (std::find(first, taken_.end(), &entry) == taken_.end()) taken_.push_back(&entry);
 }
 
 void JsonFieldReader::Claim(std::initializer_list<const char*> keys) {
-    for (const char* key : keys) stack_.back().seen.insert(key);
+    const json& record = *stack_.back().value;
+    if (!record.is_object()) return;
+    for (const char* key : keys)
+        if (const auto found = record.find(key); found != record.end()) Take(*found);
 }
 
-void JsonFieldReader::ReportUnknownKeys() { ReportUnknownKeys(stack_.back()); }
-
-void JsonFieldReader::ReportUnknownKeys(const Frame& frame) {
-    if (!frame.value->is_object()) return;
+void JsonFieldReader::ReportUnknownKeys() {
+    const Frame& frame = stack_.back();
+    if (!frame.value->is_object() || taken_.size() - frame.firstTaken == frame.value->size()) return;
+    const auto first = taken_.begin() + static_cast<std::ptrdiff_t>(frame.firstTaken);
     for (const auto& [key, value] : frame.value->items())
-        if (!frame.seen.contains(key)) Fail(frame.path + "/" + key, "no such setting");
+        if (std::find(first, taken_.end(), &value) == taken_.end())
+            Fail({stack_.size() - 1, key}, "no such setting");
 }
 
-const json* JsonFieldReader::Find(std::string_view name, std::string& path) {
-    Frame& frame = stack_.back();
+const json* JsonFieldReader::Find(std::string_view name, Place& place) {
+    const Frame& frame = stack_.back();
     if (name.empty()) {
-        path = frame.path;
+        place = {stack_.size() - 1, std::nullopt};
         return frame.value;
     }
-    frame.seen.insert(std::string(name));
-    path = frame.path + "/" + std::string(name);
+    place = {stack_.size() - 1, name};
     if (!frame.value->is_object()) return nullptr;
     const auto found = frame.value->find(name);
-    return found == frame.value->end() ? nullptr : &*found;
+    if (found == frame.value->end()) return nullptr;
+    Take(*found);
+    return &*found;
 }
 
-void JsonFieldReader::Fail(const std::string& path, std::string reason) {
-    context_.report->Add({context_.file, path, std::move(reason)});
+void JsonFieldReader::Fail(const Place& place, std::string reason) {
+    context_.report->Add({context_.file, Path(place), std::move(reason)});
 }
 
 template <class T>
 void JsonFieldReader::ReadPlain(std::string_view name, T& value, bool (json::*isKind)() const noexcept,
                                 const char* expected) {
-    std::string path;
-    const json* found = Find(name, path);
+    Place place;
+    const json* found = Find(name, place);
     if (!found) return;
     if ((found->*isKind)())
-        value = found->get<T>();
+        found->get_to(value);
     else
-        Fail(path, expected);
+        Fail(place, expected);
 }
 
 void JsonFieldReader::Field(std::string_view name, bool& value) {
@@ -91,21 +122,21 @@ void JsonFieldReader::Field(std::string_view name, bool& value) {
 }
 
 void JsonFieldReader::Field(std::string_view name, std::int32_t& value) {
-    std::string path;
-    const json* found = Find(name, path);
+    Place place;
+    const json* found = Find(name, place);
     if (!found) return;
-    if (!found->is_number_integer()) return Fail(path, "expected an integer");
+    if (!found->is_number_integer()) return Fail(place, "expected an integer");
     const auto number = Int32Of(*found);
-    if (!number) return Fail(path, "integer out of range");
+    if (!number) return Fail(place, "integer out of range");
     value = *number;
 }
 
 void JsonFieldReader::Field(std::string_view name, float& value) {
-    std::string path;
-    const json* found = Find(name, path);
+    Place place;
+    const json* found = Find(name, place);
     if (!found) return;
-    if (!found->is_number()) return Fail(path, "expected a number");
-    if (!FitsFloat(*found)) return Fail(path, OutOfFloatRange(*found));
+    if (!found->is_number()) return Fail(place, "expected a number");
+    if (!FitsFloat(*found)) return Fail(place, OutOfFloatRange(*found));
     value = found->get<float>();
 }
 
@@ -120,11 +151,11 @@ bool JsonFieldReader::IsNumbers(const json& value, std::size_t count) {
     return true;
 }
 
-bool JsonFieldReader::ReadNumbers(const json& value, const std::string& path, float* out) {
+bool JsonFieldReader::ReadNumbers(const json& value, const Place& place, float* out) {
     bool fits = true;
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (FitsFloat(value[i])) continue;
-        Fail(fmt::format("{0}/{1}", path, i), OutOfFloatRange(value[i]));
+        Fail({place.frame, place.key, i}, OutOfFloatRange(value[i]));
         fits = false;
     }
     if (!fits) return false;
@@ -133,36 +164,36 @@ bool JsonFieldReader::ReadNumbers(const json& value, const std::string& path, fl
 }
 
 void JsonFieldReader::Field(std::string_view name, Vec2& value) {
-    std::string path;
-    const json* found = Find(name, path);
+    Place place;
+    const json* found = Find(name, place);
     if (!found) return;
-    if (!IsNumbers(*found, 2)) return Fail(path, "expected [x, y]");
-    ReadNumbers(*found, path, &value.x);
+    if (!IsNumbers(*found, 2)) return Fail(place, "expected [x, y]");
+    ReadNumbers(*found, place, &value.x);
 }
 
 void JsonFieldReader::Field(std::string_view name, Vec3& value) {
-    std::string path;
-    const json* found = Find(name, path);
+    Place place;
+    const json* found = Find(name, place);
     if (!found) return;
-    if (!IsNumbers(*found, 3)) return Fail(path, "expected [x, y, z]");
-    ReadNumbers(*found, path, &value.x);
+    if (!IsNumbers(*found, 3)) return Fail(place, "expected [x, y, z]");
+    ReadNumbers(*found, place, &value.x);
 }
 
 void JsonFieldReader::Field(std::string_view name, ColorRGBA& value) {
-    std::string path;
-    const json* found = Find(name, path);
+    Place place;
+    const json* found = Find(name, place);
     if (!found) return;
-    if (!IsNumbers(*found, 4) && !IsNumbers(*found, 3)) return Fail(path, "expected [r, g, b] or [r, g, b, a]");
+    if (!IsNumbers(*found, 4) && !IsNumbers(*found, 3)) return Fail(place, "expected [r, g, b] or [r, g, b, a]");
     float rgba[4] = {0, 0, 0, 1};
-    if (ReadNumbers(*found, path, rgba)) value = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    if (ReadNumbers(*found, place, rgba)) value = {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
 void JsonFieldReader::Field(std::string_view name, const fields::EnumSlot& slot) {
-    std::string path;
-    const json* found = Find(name, path);
+    Place place;
+    const json* found = Find(name, place);
     if (!found) return;
     if (found->is_string()) {
-        const auto text = found->get<std::string>();
+        const auto& text = found->get_ref<const std::string&>();
         for (std::size_t i = 0; i < slot.names.size(); ++i) {
             if (text != slot.names[i]) continue;
             slot.set(slot.value, static_cast<std::int32_t>(i));
@@ -170,113 +201,113 @@ void JsonFieldReader::Field(std::string_view name, const fields::EnumSlot& slot)
         }
     } else if (found->is_number_integer() && slot.names.empty()) {
         if (const auto number = Int32Of(*found)) return slot.set(slot.value, *number);
-        return Fail(path, "integer out of range");
+        return Fail(place, "integer out of range");
     }
-    if (slot.names.empty()) return Fail(path, "expected an integer");
-    Fail(path, fmt::format("expected one of {0}", fmt::join(slot.names, ", ")));
+    if (slot.names.empty()) return Fail(place, "expected an integer");
+    Fail(place, fmt::format("expected one of {0}", fmt::join(slot.names, ", ")));
 }
 
 template <class Slot>
-std::optional<std::string> JsonFieldReader::FindReference(std::string_view name, std::string& path,
+std::optional<std::string> JsonFieldReader::FindReference(std::string_view name, Place& place,
                                                           std::string_view expected, const Slot& slot) {
-    const json* found = Find(name, path);
+    const json* found = Find(name, place);
     if (!found) return std::nullopt;
     if (found->is_null()) {
         slot.assign(slot.ref, nullptr);
         return std::nullopt;
     }
     if (!found->is_string()) {
-        Fail(path, fmt::format("expected {0}, or null", expected));
+        Fail(place, fmt::format("expected {0}, or null", expected));
         return std::nullopt;
     }
     return found->get<std::string>();
 }
 
 void JsonFieldReader::Field(std::string_view name, const fields::RefSlot& slot) {
-    std::string path;
-    const auto target = FindReference(name, path, "the path of an object of this file", slot);
+    Place place;
+    const auto target = FindReference(name, place, "the path of an object of this file", slot);
     if (!target) return;
-    if (!context_.objects) return Fail(path, "a data asset cannot refer to scene objects");
+    if (!context_.objects) return Fail(place, "a data asset cannot refer to scene objects");
     const auto object = context_.objects->find(*target);
-    if (object == context_.objects->end()) return Fail(path, fmt::format("no object '{0}' in this file", *target));
+    if (object == context_.objects->end()) return Fail(place, fmt::format("no object '{0}' in this file", *target));
     if (!slot.assign(slot.ref, object->second))
-        Fail(path, fmt::format("object '{0}' has no {1}", *target, slot.targetType));
+        Fail(place, fmt::format("object '{0}' has no {1}", *target, slot.targetType));
 }
 
 void JsonFieldReader::Field(std::string_view name, const fields::AssetSlot& slot) {
-    std::string path;
-    const auto fileName = FindReference(name, path, "the file name of a data asset", slot);
+    Place place;
+    const auto fileName = FindReference(name, place, "the file name of a data asset", slot);
     if (!fileName) return;
     const auto asset = context_.library->Find(*fileName);
-    if (!asset) return Fail(path, fmt::format("no data file '{0}'", *fileName));
-    if (!slot.assign(slot.ref, asset)) Fail(path, fmt::format("'{0}' is not a {1}", *fileName, slot.targetType));
+    if (!asset) return Fail(place, fmt::format("no data file '{0}'", *fileName));
+    if (!slot.assign(slot.ref, asset)) Fail(place, fmt::format("'{0}' is not a {1}", *fileName, slot.targetType));
 }
 
 void JsonFieldReader::Field(std::string_view name, const fields::ListSlot& slot) {
-    std::string path;
-    const json* found = Find(name, path);
+    Place place;
+    const json* found = Find(name, place);
     if (!found) return;
-    if (!found->is_array()) return Fail(path, "expected a list");
+    if (!found->is_array()) return Fail(place, "expected a list");
     slot.resize(slot.list, found->size());
     for (std::size_t i = 0; i < found->size(); ++i) {
-        stack_.push_back({&(*found)[i], fmt::format("{0}/{1}", path, i), {}});
+        Push((*found)[i], {place.frame, place.key, i});
         slot.visitElement(*this, slot.list, i);
-        stack_.pop_back();
+        Pop();
     }
 }
 
 void JsonFieldReader::Field(std::string_view name, const fields::RecordSlot& slot) {
-    std::string path;
-    const json* found = Find(name, path);
+    Place place;
+    const json* found = Find(name, place);
     if (!found) return;
-    if (!found->is_object()) return Fail(path, "expected an object");
-    stack_.push_back({found, path, {}});
+    if (!found->is_object()) return Fail(place, "expected an object");
+    Push(*found, place);
     slot.visit(*this, slot.record);
-    ReportUnknownKeys(stack_.back());
-    stack_.pop_back();
+    ReportUnknownKeys();
+    Pop();
 }
 
 void JsonFieldReader::Field(std::string_view name, SceneActions& actions) {
-    std::string path;
-    const json* found = Find(name, path);
+    Place place;
+    const json* found = Find(name, place);
     if (!found) return;
-    if (!context_.objects) return Fail(path, "a data asset cannot refer to scene objects");
-    if (!found->is_array()) return Fail(path, "expected a list of actions");
+    if (!context_.objects) return Fail(place, "a data asset cannot refer to scene objects");
+    if (!found->is_array()) return Fail(place, "expected a list of actions");
     actions.Clear();
     for (std::size_t i = 0; i < found->size(); ++i)
-        if (auto action = ReadAction((*found)[i], fmt::format("{0}/{1}", path, i))) actions.Add(std::move(*action));
+        if (auto action = ReadAction((*found)[i], {place.frame, place.key, i})) actions.Add(std::move(*action));
 }
 
-std::optional<SceneAction> JsonFieldReader::ReadAction(const json& entry, const std::string& path) {
+std::optional<SceneAction> JsonFieldReader::ReadAction(const json& entry, const Place& place) {
     if (!entry.is_object()) {
-        Fail(path, R"(expected an action: its "target", "type", "operation" and "argument")");
+        Fail(place, R"(expected an action: its "target", "type", "operation" and "argument")");
         return std::nullopt;
     }
-    stack_.push_back({&entry, path, {}});
+    Push(entry, place);
     Claim({"target", "type", "operation", "argument"});  // a key after a wrong one is not unknown
     auto action = ReadActionKeys();
-    ReportUnknownKeys(stack_.back());
-    stack_.pop_back();
+    ReportUnknownKeys();
+    Pop();
     return action;
 }
 
 std::optional<SceneAction> JsonFieldReader::ReadActionKeys() {
-    std::string path;
-    const json* target = Find("target", path);
+    Place place;
+    const json* target = Find("target", place);
     if (!target || !target->is_string()) {
-        Fail(path, "expected the path of an object of this file");
+        Fail(place, "expected the path of an object of this file");
         return std::nullopt;
     }
     const auto targetPath = target->get<std::string>();
     const auto object = context_.objects->find(targetPath);
     if (object == context_.objects->end()) {
-        Fail(path, fmt::format("no object '{0}' in this file", targetPath));
+        Fail(place, fmt::format("no object '{0}' in this file", targetPath));
         return std::nullopt;
     }
 
-    const json* type = Find("type", path);
+    const json* type = Find("type", place);
     if (!type || !type->is_string()) {
-        Fail(path, fmt::format(R"(expected a component type, or "{0}" for the object itself)", OBJECT_OPERATIONS_TYPE));
+        Fail(place, fmt::format(R"(expected a component type, or "{0}" for the object itself)", OBJECT_OPERATIONS_TYPE));
         return std::nullopt;
     }
     const auto typeName = type->get<std::string>();
@@ -289,12 +320,12 @@ std::optional<SceneAction> JsonFieldReader::ReadActionKeys() {
     } else {
         const ComponentType* registered = TypeRegistry::FindComponent(typeName);
         if (!registered) {
-            Fail(path, fmt::format("unknown component type '{0}'", typeName));
+            Fail(place, fmt::format("unknown component type '{0}'", typeName));
             return std::nullopt;
         }
         Component* component = registered->FindOn(*object->second);
         if (!component) {
-            Fail(path, fmt::format("object '{0}' has no {1}", targetPath, typeName));
+            Fail(place, fmt::format("object '{0}' has no {1}", targetPath, typeName));
             return std::nullopt;
         }
         action.target = component;
@@ -302,18 +333,18 @@ std::optional<SceneAction> JsonFieldReader::ReadActionKeys() {
         operations = &registered->operations;
     }
 
-    const json* operation = Find("operation", path);
+    const json* operation = Find("operation", place);
     if (!operation || !operation->is_string()) {
-        Fail(path, "expected the name of an operation");
+        Fail(place, "expected the name of an operation");
         return std::nullopt;
     }
     action.operation = TypeRegistry::FindOperation(*operations, operation->get<std::string>());
     if (!action.operation) {
         std::vector<std::string_view> known;
         for (const Operation& offered : *operations) known.push_back(offered.signature);
-        Fail(path, known.empty() ? fmt::format("{0} has no operations for scene actions", typeName)
-                                 : fmt::format("{0} has no operation '{1}'; it has {2}", typeName,
-                                               operation->get<std::string>(), fmt::join(known, ", ")));
+        Fail(place, known.empty() ? fmt::format("{0} has no operations for scene actions", typeName)
+                                  : fmt::format("{0} has no operation '{1}'; it has {2}", typeName,
+                                                operation->get<std::string>(), fmt::join(known, ", ")));
         return std::nullopt;
     }
 
@@ -324,31 +355,31 @@ std::optional<SceneAction> JsonFieldReader::ReadActionKeys() {
 }
 
 std::optional<std::vector<ActionValue>> JsonFieldReader::ReadArguments(const Operation& operation) {
-    std::string path;
-    const json* given = Find("argument", path);
+    Place place;
+    const json* given = Find("argument", place);
     const std::vector<ParameterType>& parameters = operation.parameters;
     if (parameters.empty()) {
         if (!given || given->is_null()) return std::vector<ActionValue>{};
-        Fail(path, fmt::format("{0} takes no argument", operation.signature));
+        Fail(place, fmt::format("{0} takes no argument", operation.signature));
         return std::nullopt;
     }
     if (!given) {
-        Fail(path, fmt::format("{0} needs an argument", operation.signature));
+        Fail(place, fmt::format("{0} needs an argument", operation.signature));
         return std::nullopt;
     }
     if (parameters.size() > 1 && (!given->is_array() || given->size() != parameters.size())) {
-        Fail(path, fmt::format("expected a list of the {0} values {1} takes", parameters.size(), operation.signature));
+        Fail(place, fmt::format("expected a list of the {0} values {1} takes", parameters.size(), operation.signature));
         return std::nullopt;
     }
     std::vector<ActionValue> values(parameters.size());
     bool ok = true;
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         if (parameters.size() == 1)
-            stack_.push_back({given, path, {}});
+            Push(*given, place);
         else
-            stack_.push_back({&(*given)[i], fmt::format("{0}/{1}", path, i), {}});
+            Push((*given)[i], {place.frame, place.key, i});
         ok = ReadArgument(parameters[i], values[i]) && ok;
-        stack_.pop_back();
+        Pop();
     }
     if (!ok) return std::nullopt;
     return values;

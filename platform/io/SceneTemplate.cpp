@@ -190,11 +190,15 @@ private:
 
     // Gives the object and its descendants their paths in the scope, as they are named now.
     static void Name(Scope& scope, GameObject& object, const std::string& parentPath) {
-        const std::string path = parentPath.empty() ? object.Name() : parentPath + "/" + object.Name();
-        scope.objects.emplace(path, &object);  // the first of equally named siblings keeps the path
+        std::string path;
+        path.reserve(parentPath.size() + 1 + object.Name().size());
+        if (!parentPath.empty()) path.append(parentPath).append("/");
+        path.append(object.Name());
+        // The first of equally named siblings keeps the path; the key stays for the children's.
+        const std::string& kept = scope.objects.try_emplace(std::move(path), &object).first->first;
         const Transform& transform = object.GetTransform();
         for (std::size_t i = 0; i < transform.ChildCount(); ++i)
-            Name(scope, transform.GetChild(i)->GetGameObject(), path);
+            Name(scope, transform.GetChild(i)->GetGameObject(), kept);
     }
 
     Scene& scene_;
