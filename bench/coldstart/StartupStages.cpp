@@ -1,7 +1,7 @@
 // Where a cold start's time goes: one start of the game as the screenshot front end makes it
 // (data, engine, scene, OpenGL context, renderer, the first frame drawn and read back, the PNG),
 // each stage timed once in a fresh process, so every stage pays its first-time costs as a real
-// start does. Prints one "stage milliseconds" line per stage; bench/cold-start.sh runs it.
+// start does. Prints one "stage milliseconds" line per stage; bench/cold-start.py runs it.
 //
 //   startup-stages DATA_DIR PREFS_FILE PNG_FILE [WIDTH HEIGHT]
 
