@@ -175,11 +175,12 @@ Autoplay::Sight Autoplay::Look() {
     }
     const bool cashOut = std::any_of(cast_.stacks.begin(), cast_.stacks.end(),
                                      [](const auto& stack) { return stack && stack->ActiveItemCount() > 0; });
-    for (const auto& ref : cashOut ? cast_.blocks : std::vector<platform::Ref<CashBlock>>{}) {
-        const CashBlock* block = ref.Get();
-        if (there(block) && block->IsInteractable() && !block->IsCollecting())
-            KeepNearest(sight.cash, block->GetTransform().Position(), sight.saucer);
-    }
+    if (cashOut)
+        for (const auto& ref : cast_.blocks) {
+            const CashBlock* block = ref.Get();
+            if (there(block) && block->IsInteractable() && !block->IsCollecting())
+                KeepNearest(sight.cash, block->GetTransform().Position(), sight.saucer);
+        }
     return sight;
 }
 

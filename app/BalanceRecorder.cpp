@@ -11,7 +11,9 @@
 
 namespace game {
 
-BalanceRecorder::BalanceRecorder(platform::Engine& engine) : engine_(engine), startTime_(engine.GetTime().time) {}
+BalanceRecorder::BalanceRecorder(platform::Engine& engine) : engine_(engine), startTime_(engine.GetTime().time) {
+    if (Saucer* saucer = engine.GetScene().FindComponent<Saucer>(true)) saucer_ = *saucer;
+}
 
 BalanceRecorder::Reading BalanceRecorder::Read() const {
     Reading reading;
@@ -22,8 +24,7 @@ BalanceRecorder::Reading BalanceRecorder::Read() const {
         for (std::size_t i = 0; i < reading.statLevels.size(); ++i)
             reading.statLevels[i] = stats->GetStatLevel(static_cast<GameStatType>(i));
     }
-    const Saucer* saucer = engine_.GetScene().FindComponent<Saucer>(true);
-    if (const SaucerRay* ray = saucer ? saucer->Ray() : nullptr) {
+    if (const SaucerRay* ray = saucer_ ? saucer_->Ray() : nullptr) {
         reading.lifted = ray->LiftedCount();
         reading.sales = ray->Sales().count;
     }

@@ -5,12 +5,15 @@
 #pragma once
 
 #include "app/BalanceReport.h"
+#include "platform/core/Object.h"
 #include "platform/engine/Engine.h"
 
 #include <array>
 #include <cstdint>
 
 namespace game {
+
+class Saucer;
 
 class BalanceRecorder {
 public:
@@ -35,6 +38,7 @@ private:
     void Sample(const Reading& reading);
 
     platform::Engine& engine_;
+    platform::Ref<Saucer> saucer_;  // found once: the saucer lives the whole game
     double startTime_;
     Reading last_;
     BalanceLog log_;  // its last level is the one being played
