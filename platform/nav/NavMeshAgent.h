@@ -62,8 +62,10 @@ private:
     // Joins the crowd of the surface above, at the mesh point nearest to where it stands.
     bool Place();
     void Leave();
+    // The surface it walks on while placed there, as long as that surface stands; null otherwise.
+    NavMeshSurface* PlacedSurface() const;
     // Sends it to the mesh point nearest to the world point, which becomes destination_.
-    bool Head(Vec3 target);
+    bool Head(const NavMeshSurface& surface, Vec3 target);
     // After the crowd moved: to the transform, turning at most angularSpeed x deltaTime.
     void Follow(float deltaTime);
 
