@@ -2,7 +2,7 @@
 // destination it is given, along a path around the obstacles and clear of other agents, turning
 // to face where it goes. While enabled it drives its object's position and rotation; it never
 // leaves the mesh. An object taken out from under its surface (an animal lifted into the saucer)
-// is let go, and the agent stands still until it is enabled again under a surface.
+// is let go, and the agent stands still until it is under a surface again.
 //
 // The navigation world moves agents once a frame, after the tweens (Engine::RunFrame).
 #pragma once
