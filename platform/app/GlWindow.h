@@ -1,7 +1,7 @@
 // GlWindow: an SDL window with an OpenGL 3.3 core context, current on the thread that made it
-// until it moves to another (ReleaseCurrent there, then MakeCurrent here). On screen it is the game's window; offscreen
-// (SDL's offscreen video driver, with Mesa's software renderer) it needs no display at all and serves screenshots and
-// tests.
+// until it moves to another (ReleaseCurrent there, then MakeCurrent here). On screen it is the
+// game's window; offscreen (SDL's offscreen video driver, with Mesa's software renderer) it needs
+// no display at all and serves screenshots and tests.
 #pragma once
 
 #include <memory>

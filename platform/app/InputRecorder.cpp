@@ -28,10 +28,11 @@ void InputRecorder::Record(const InputEvent& event, double frameTime) {
     if (event.kind == InputEvent::Kind::Press || event.kind == InputEvent::Kind::Move) {
         // A mouse dragged beyond the window's edge reports positions off the screen; the script
         // holds the pointer at the edge, where the game's canvas ends anyway.
-        // The stretch a replay multiplies by, so a replay at the recording's size lands where it began.
-        const Vec2 scriptScreen{InputScript::SCREEN_WIDTH, InputScript::SCREEN_HEIGHT};
-        const Vec2 stretch = engine_.GetScreen().Size() / scriptScreen;
-        line.position = glm::clamp(event.position / stretch, Vec2{0}, scriptScreen);
+        // Undone by the stretch a replay multiplies by, so a replay at the recording's size lands
+        // where it began.
+        const Vec2 stretch = InputScript::Stretch(engine_.GetScreen().Size());
+        line.position = glm::clamp(event.position / stretch, Vec2{0},
+                                   Vec2{InputScript::SCREEN_WIDTH, InputScript::SCREEN_HEIGHT});
     }
     // A script's line is words; a key the window names with a space ("Left Shift") has no line.
     if (event.kind == InputEvent::Kind::Key &&

@@ -176,7 +176,7 @@ std::string InputScript::Line(const InputEvent& event) {
 }
 
 void InputScript::QueueInto(Input& input, double startTime, Vec2 screenSize) const {
-    const Vec2 stretch = screenSize / Vec2{SCREEN_WIDTH, SCREEN_HEIGHT};
+    const Vec2 stretch = Stretch(screenSize);
     for (InputEvent event : events_) {
         event.time += startTime;
         event.position *= stretch;

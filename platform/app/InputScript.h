@@ -31,6 +31,8 @@ class InputScript {
 public:
     static constexpr float SCREEN_WIDTH = 540;
     static constexpr float SCREEN_HEIGHT = 960;
+    // What a position of the script's 540x960 is multiplied by to land on a screen of that size.
+    static Vec2 Stretch(Vec2 screenSize) { return screenSize / Vec2{SCREEN_WIDTH, SCREEN_HEIGHT}; }
 
     // Stops at the first malformed line.
     static std::variant<InputScript, InputScriptError> Parse(std::string_view text, std::string_view fileName);

@@ -50,56 +50,62 @@ bool NavMeshAgent::Place() {
     if (crowdIndex_ < 0) return false;
     surface_ = surface;
     // A destination it had before it left the mesh counts again.
-    if (hasDestination_) hasDestination_ = Head(destination_);
+    if (hasDestination_) hasDestination_ = Head(*surface, destination_);
     return true;
 }
 
 void NavMeshAgent::Leave() {
-    if (crowdIndex_ >= 0 && surface_ && surface_->Crowd()) surface_->Crowd()->Remove(crowdIndex_);
+    if (NavMeshSurface* surface = PlacedSurface()) surface->Crowd()->Remove(crowdIndex_);
     crowdIndex_ = -1;
     surface_ = {};
 }
 
 void NavMeshAgent::SetSpeed(float speed) {
     params.speed = speed;
-    if (IsOnNavMesh()) surface_->Crowd()->SetParams(crowdIndex_, params);
+    if (NavMeshSurface* surface = PlacedSurface()) surface->Crowd()->SetParams(crowdIndex_, params);
 }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
-    if (!IsOnNavMesh() || !surface_ || !Head(target)) return false;
+    const NavMeshSurface* surface = PlacedSurface();
+    if (!surface || !Head(*surface, target)) return false;
     hasDestination_ = true;
     return true;
 }
 
-bool NavMeshAgent::Head(Vec3 target) {
+bool NavMeshAgent::Head(const NavMeshSurface& surface, Vec3 target) {
     Vec3 onMesh{0};
-    if (!surface_->Crowd()->SetTarget(crowdIndex_, surface_->ToSurface(target), onMesh)) return false;
-    destination_ = surface_->ToWorld(onMesh);
+    if (!surface.Crowd()->SetTarget(crowdIndex_, surface.ToSurface(target), onMesh)) return false;
+    destination_ = surface.ToWorld(onMesh);
     return true;
 }
 
 const NavMeshSurface* NavMeshAgent::Surface() const { return surface_.Get(); }
+
+NavMeshSurface* NavMeshAgent::PlacedSurface() const { return crowdIndex_ >= 0 ? surface_.Get() : nullptr; }
 
 Vec3 NavMeshAgent::Destination() const {
     return hasDestination_ && IsOnNavMesh() ? destination_ : GetTransform().Position();
 }
 
 Vec3 NavMeshAgent::Velocity() const {
-    return IsOnNavMesh() && surface_ ? surface_->DirectionToWorld(surface_->Crowd()->Velocity(crowdIndex_)) : Vec3{0};
+    const NavMeshSurface* surface = PlacedSurface();
+    return surface ? surface->DirectionToWorld(surface->Crowd()->Velocity(crowdIndex_)) : Vec3{0};
 }
 
 void NavMeshAgent::NextCorners(std::vector<Vec3>& corners) const {
     corners.clear();
-    if (!IsOnNavMesh() || !surface_) return;
-    surface_->Crowd()->NextCorners(crowdIndex_, corners);
-    for (Vec3& corner : corners) corner = surface_->ToWorld(corner);
+    const NavMeshSurface* surface = PlacedSurface();
+    if (!surface) return;
+    surface->Crowd()->NextCorners(crowdIndex_, corners);
+    for (Vec3& corner : corners) corner = surface->ToWorld(corner);
 }
 
 void NavMeshAgent::Follow(float deltaTime) {
-    const NavCrowd& crowd = *surface_->Crowd();
+    const NavMeshSurface& surface = *surface_;
+    const NavCrowd& crowd = *surface.Crowd();
     Transform& transform = GetTransform();
-    transform.SetPosition(surface_->ToWorld(crowd.Position(crowdIndex_)));
-    const Vec3 velocity = surface_->DirectionToWorld(crowd.Velocity(crowdIndex_));
+    transform.SetPosition(surface.ToWorld(crowd.Position(crowdIndex_)));
+    const Vec3 velocity = surface.DirectionToWorld(crowd.Velocity(crowdIndex_));
     if (velocity.x * velocity.x + velocity.z * velocity.z < TURN_MINIMUM_SPEED * TURN_MINIMUM_SPEED) return;
     // Yaw toward the velocity, by the shorter way round, no farther than the turning speed allows.
     const Vec3 forward = transform.Forward();

@@ -2,7 +2,7 @@
 // destination it is given, along a path around the obstacles and clear of other agents, turning
 // to face where it goes. While enabled it drives its object's position and rotation; it never
 // leaves the mesh. An object taken out from under its surface (an animal lifted into the saucer)
-// is let go, and the agent stands still until it is enabled again under a surface.
+// is let go, and the agent stands still until it is under a surface again.
 //
 // The navigation world moves agents once a frame, after the tweens (Engine::RunFrame).
 #pragma once
@@ -62,8 +62,10 @@ private:
     // Joins the crowd of the surface above, at the mesh point nearest to where it stands.
     bool Place();
     void Leave();
+    // The surface it walks on while placed there, as long as that surface stands; null otherwise.
+    NavMeshSurface* PlacedSurface() const;
     // Sends it to the mesh point nearest to the world point, which becomes destination_.
-    bool Head(Vec3 target);
+    bool Head(const NavMeshSurface& surface, Vec3 target);
     // After the crowd moved: to the transform, turning at most angularSpeed x deltaTime.
     void Follow(float deltaTime);
 

@@ -12,10 +12,12 @@ void NavigationWorld::Update(float deltaTime) {
     // Placing an agent or letting it go changes nothing in the list.
     for (const Ref<NavMeshAgent>& ref : agents_) {
         NavMeshAgent& agent = *ref;
-        if (!agent.IsOnNavMesh())
+        if (!agent.IsOnNavMesh()) {
             agent.Place();
-        else if (!agent.surface_ || !agent.GetTransform().IsChildOf(agent.surface_->GetTransform()))
-            agent.Leave();
+        } else {
+            const NavMeshSurface* surface = agent.PlacedSurface();
+            if (!surface || !agent.GetTransform().IsChildOf(surface->GetTransform())) agent.Leave();
+        }
     }
     for (const Ref<NavMeshSurface>& surface : surfaces_)
         if (NavCrowd* crowd = surface->Crowd()) crowd->Update(deltaTime);

@@ -155,6 +155,33 @@ TEST_F(NavigationTest, AgentsFollowTheirSurface) {
     EXPECT_NEAR(agent.GetTransform().Position().y, 0, 0.1f) << "placed on the mesh below";
 }
 
+// An agent carried out of its level (into a saucer that outlives levels) and the level unloaded
+// before the next frame: the agent is still counted on the mesh, but what it is asked in between
+// finds no surface and changes nothing; the next frame lets it go.
+TEST_F(NavigationTest, AnAgentWhoseLevelIsUnloadedBeforeTheNextFrameIsLetGo) {
+    platform::GameObject& carrier = scene().CreateObject("Carrier");
+    carrier.KeepAlive();
+    platform::NavMeshAgent& agent = [this]() -> platform::NavMeshAgent& {
+        const Pen pen{scene()};
+        return pen.AddAgent({0, 0, 0});
+    }();
+    ASSERT_TRUE(agent.IsOnNavMesh());
+    agent.GetTransform().SetParent(&carrier.GetTransform(), true);
+    scene().Unload();
+
+    agent.SetSpeed(5);
+    EXPECT_EQ(agent.Speed(), 5);
+    EXPECT_FALSE(agent.SetDestination({3, 0, 0}));
+    EXPECT_EQ(agent.Velocity(), Vec3{0});
+    std::vector<Vec3> corners{Vec3{1}};
+    agent.NextCorners(corners);
+    EXPECT_TRUE(corners.empty());
+
+    RunFrames(1);
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_EQ(engine->Navigation().AgentCount(), 1u);
+}
+
 // A surface with nothing walkable below it says so and builds nothing; its agents stand still.
 TEST_F(NavigationTest, ASurfaceWithoutGroundLogsAndItsAgentsStandStill) {
     const platform::LogCapture log;
