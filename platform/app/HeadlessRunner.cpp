@@ -18,10 +18,10 @@ RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const
     if (input) input->QueueInto(engine.GetInput(), startTime, engine.GetScreen().Size());
     RunSummary summary;
     while (!stop.load(std::memory_order_relaxed) && (!frames || summary.frames < *frames)) {
-        if (hooks.beforeEachFrame && !hooks.beforeEachFrame()) break;
+        if (!hooks.BeforeFrame()) break;
         engine.RunFrame(Time::HEADLESS_DELTA_TIME);
         ++summary.frames;
-        if (summary.frames == 1 && hooks.afterFirstFrame) hooks.afterFirstFrame();
+        hooks.AfterFrame(summary.frames);
         if (!frames) {
             nextFrame += PacedFrameDuration(engine.GetTime());
             std::this_thread::sleep_until(nextFrame);

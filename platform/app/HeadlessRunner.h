@@ -29,6 +29,13 @@ struct RunHooks {
     // Before every frame, the first too: where a bot hands in the events of the coming frame.
     // False ends the run before that frame.
     std::function<bool()> beforeEachFrame;
+
+    // What a runner calls: before a frame (false: the run ends), and after it with the count of
+    // frames run so far.
+    bool BeforeFrame() const { return !beforeEachFrame || beforeEachFrame(); }
+    void AfterFrame(std::int64_t framesRun) const {
+        if (framesRun == 1 && afterFirstFrame) afterFirstFrame();
+    }
 };
 
 // With a frame count the frames run back to back, as fast as the machine allows. Without one

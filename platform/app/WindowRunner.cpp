@@ -171,12 +171,12 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
         auto previous = start;
         while (!stop.load(std::memory_order_relaxed) && (!frames || result.summary.frames < *frames)) {
             if (!events.Pump()) break;
-            if (hooks.beforeEachFrame && !hooks.beforeEachFrame()) break;
+            if (!hooks.BeforeFrame()) break;
             const auto now = Clock::now();
             engine.RunFrame(std::chrono::duration<float>(now - previous).count());
             previous = now;
             ++result.summary.frames;
-            if (result.summary.frames == 1 && hooks.afterFirstFrame) hooks.afterFirstFrame();
+            hooks.AfterFrame(result.summary.frames);
             std::this_thread::sleep_until(previous + PacedFrameDuration(engine.GetTime()));
         }
         result.summary.simulatedSeconds = engine.GetTime().time - startTime;
