@@ -23,7 +23,8 @@ namespace game {
 class AnimalMovementControllerBase : public platform::Component {
 public:
     static constexpr const char* ANIMATOR_WALK_TRIGGER_NAME = "Walk";
-    static constexpr const char* ANIMATOR_IDLE_TRIGGER_NAME = "Idle A";
+    // The one the animal stands with when its lift begins, too.
+    static constexpr const char* ANIMATOR_IDLE_TRIGGER_NAME = GrabbableObject::ANIMATOR_IDLE_TRIGGER_NAME;
     // Seeds are drawn from the global source in [0, SEED_RANGE).
     static constexpr std::int32_t SEED_RANGE = 2147483647;
 
