@@ -36,6 +36,14 @@ void AnimalMovementControllerBase::SetAnimatorMovementTrigger(bool moving) const
     if (animator) animator->SetTrigger(moving ? ANIMATOR_WALK_TRIGGER_NAME : ANIMATOR_IDLE_TRIGGER_NAME);
 }
 
+void AnimalMovementControllerBase::ToggleMoveRoutine(bool value) {
+    if (roamRange == 0) return;
+    if (value)
+        StartMoveRoutine();
+    else
+        StopMoveRoutine();
+}
+
 void AnimalMovementControllerBase::StartMoveRoutine() {
     if (const platform::RoutineHandle started = StartCoroutine(MoveRoutine())) moveRoutineHandle = started;
 }

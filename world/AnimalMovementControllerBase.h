@@ -23,7 +23,8 @@ namespace game {
 class AnimalMovementControllerBase : public platform::Component {
 public:
     static constexpr const char* ANIMATOR_WALK_TRIGGER_NAME = "Walk";
-    static constexpr const char* ANIMATOR_IDLE_TRIGGER_NAME = "Idle A";
+    // The one the animal stands with when its lift begins, too.
+    static constexpr const char* ANIMATOR_IDLE_TRIGGER_NAME = GrabbableObject::ANIMATOR_IDLE_TRIGGER_NAME;
     // Seeds are drawn from the global source in [0, SEED_RANGE).
     static constexpr std::int32_t SEED_RANGE = 2147483647;
 
@@ -52,13 +53,14 @@ protected:
     // The roaming routine.
     virtual platform::Routine MoveRoutine() = 0;
     // Roaming starts or stops (the grab notices call it); nothing at all while roamRange is 0.
-    virtual void ToggleMoveRoutine(bool value) = 0;
+    void ToggleMoveRoutine(bool value);
 
     void SetAnimatorMovementTrigger(bool moving) const;
     // Starts MoveRoutine. A routine that ended at once (one already owns the animal) leaves the
     // handle of the one that runs, so that stopping still stops the walk under way.
     void StartMoveRoutine();
-    void StopMoveRoutine();
+    // Stops the routine; a kind whose walk is not the routine's own ends that walk too.
+    virtual void StopMoveRoutine();
     // Registers the grab notices; each kind calls it once it is set up.
     void FollowGrabbableObject();
 

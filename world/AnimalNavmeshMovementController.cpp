@@ -37,14 +37,6 @@ void AnimalNavmeshMovementController::OnDisable() {
     SetEnabled(false);
 }
 
-void AnimalNavmeshMovementController::ToggleMoveRoutine(bool value) {
-    if (roamRange == 0) return;
-    if (value)
-        StartMoveRoutine();
-    else
-        StopMoveRoutine();
-}
-
 platform::Routine AnimalNavmeshMovementController::MoveRoutine() {
     if (isMoving) co_return;
     isMoving = true;

@@ -41,9 +41,8 @@ protected:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
+    // Stopping it leaves the agent its destination: a held animal walks on to where it was heading.
     platform::Routine MoveRoutine() override;
-    // Stopping leaves the agent its destination: a held animal walks on to where it was heading.
-    void ToggleMoveRoutine(bool value) override;
 
 private:
     platform::Ref<platform::NavMeshAgent> agent;

@@ -16,13 +16,8 @@ void AnimalSimpleMovementController::Awake() {
     ToggleMoveRoutine(true);
 }
 
-void AnimalSimpleMovementController::ToggleMoveRoutine(bool value) {
-    if (roamRange == 0) return;
-    if (value) {
-        StartMoveRoutine();
-        return;
-    }
-    StopMoveRoutine();
+void AnimalSimpleMovementController::StopMoveRoutine() {
+    AnimalMovementControllerBase::StopMoveRoutine();
     moveTween.Kill();
 }
 

@@ -33,8 +33,8 @@ protected:
     void OnCollisionEnter(const platform::Collision& collision) override;
     void OnCollisionStay(const platform::Collision& collision) override;
     platform::Routine MoveRoutine() override;
-    // Stopping also ends the walk under way.
-    void ToggleMoveRoutine(bool value) override;
+    // Also ends the walk under way.
+    void StopMoveRoutine() override;
 
 private:
     void StopAtWall(const platform::Collision& collision) const;

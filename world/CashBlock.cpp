@@ -85,7 +85,7 @@ void CashBlock::FinishCollection() {
         }
     }
     OnInteractionCompleted.Invoke();
-    GetTransform().SetParent(defaultParent.Get(), true);
+    // Back to its pool; going inactive takes it back under the pool's parent too.
     GetGameObject().SetActive(false);
 }
 

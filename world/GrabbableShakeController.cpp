@@ -4,8 +4,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/TypeRegistry.h"
 
-#include <cmath>
-
 namespace game {
 
 void GrabbableShakeController::CheckData(platform::DataIssues& issues) const {
@@ -14,11 +12,8 @@ void GrabbableShakeController::CheckData(platform::DataIssues& issues) const {
 }
 
 void GrabbableShakeController::Awake() {
-    if (target) {
-        const platform::Vec3 euler = target->LocalEulerAngles();
-        for (int axis = 0; axis < 3; ++axis)
-            initialRotation[axis] = euler[axis] - 360.0f * std::floor(euler[axis] / 360.0f);
-    }
+    // Euler angles are read back each in 0..360 already.
+    if (target) initialRotation = target->LocalEulerAngles();
     grabbable = GetComponent<GrabbableObject>();
     if (grabbable) {
         Follow(*grabbable, true, true);
