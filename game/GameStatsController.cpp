@@ -18,8 +18,6 @@ using D_Framework::PreferencesWrapper;
 
 namespace {
 
-constexpr std::array ALL_STATS{GameStatType::BeamRadius, GameStatType::Speed, GameStatType::Capacity,
-                               GameStatType::GrabSpeed};
 constexpr std::int32_t ADD_GOLD_TEST_AMOUNT = 100000;
 
 // The table of the list for the current per-level data index, or null when the list has none.
