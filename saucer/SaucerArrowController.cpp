@@ -21,8 +21,7 @@ constexpr float HIDDEN_SCALE_SQUARED = 1e-10f;
 
 // The heading of a direction on the ground, in degrees 0..360: 0 along +z, 90 along +x.
 float Heading(platform::Vec3 direction) {
-    const float degrees = glm::degrees(std::atan2(direction.x, direction.z));
-    return degrees < 0 ? degrees + 360 : degrees;
+    return platform::WrapDegrees(glm::degrees(std::atan2(direction.x, direction.z)));
 }
 
 }  // namespace
