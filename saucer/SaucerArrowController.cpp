@@ -79,11 +79,10 @@ void SaucerArrowController::OnLevelInitialized(const EventPayload& payload) {
 
 void SaucerArrowController::OnGrabbedItemCountChanged(const EventPayload& payload) {
     const auto& cargo = std::get<GrabbedItemCountChangedData>(payload);
-    const bool full = cargo.grabbedObjectCount >= cargo.grabbedObjectMaxCount;
-    ToggleSelf(full || isLevelFinished || isPointingToUpgradeArea);
     currentGrabProgress = cargo.grabbedObjectCount;
     currentGrabMaxProgress = cargo.grabbedObjectMaxCount;
-    if (full && !isLevelFinished) pointingTarget = currentLevelSellAreaTransform;
+    ToggleSelf(IsFull() || isLevelFinished || isPointingToUpgradeArea);
+    if (IsFull() && !isLevelFinished) pointingTarget = currentLevelSellAreaTransform;
 }
 
 void SaucerArrowController::OnLevelWon(const EventPayload& payload) {
