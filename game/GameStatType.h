@@ -16,6 +16,10 @@ enum class GameStatType : std::int32_t {
     GrabSpeed = 3,   // input of the animals' grab-duration and grab-step calculators
 };
 
+// The four stats in their order, the order in which every walk over them goes.
+inline constexpr std::array ALL_STATS{GameStatType::BeamRadius, GameStatType::Speed, GameStatType::Capacity,
+                                      GameStatType::GrabSpeed};
+
 }  // namespace game
 
 namespace platform {

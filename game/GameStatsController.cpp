@@ -18,8 +18,6 @@ using D_Framework::PreferencesWrapper;
 
 namespace {
 
-constexpr std::array ALL_STATS{GameStatType::BeamRadius, GameStatType::Speed, GameStatType::Capacity,
-                               GameStatType::GrabSpeed};
 constexpr std::int32_t ADD_GOLD_TEST_AMOUNT = 100000;
 
 // The table of the list for the current per-level data index, or null when the list has none.
@@ -134,20 +132,17 @@ void GameStatsController::ForceReloadStatState() {
     if (!OnGoldCountChanged.Empty()) OnGoldCountChanged.Invoke(statsState.goldCount);
 }
 
-std::int32_t GameStatsController::MinUpgradePrice() const {
+std::int32_t GameStatsController::MinUpgradePrice() const { return CheapestPrice(false); }
+
+std::int32_t GameStatsController::MinOpenUpgradePrice() const { return CheapestPrice(true); }
+
+std::int32_t GameStatsController::CheapestPrice(bool openStatsOnly) const {
     std::int32_t cheapest = std::numeric_limits<std::int32_t>::max();
-    for (GameStatType statType : ALL_STATS)
+    for (GameStatType statType : ALL_STATS) {
+        if (openStatsOnly && GetStatLevel(statType) >= GetStatMaxLevel(statType)) continue;
         if (const UpgradeData* element = ElementInForce(statType))
             cheapest = std::min(cheapest, TruncatePrice(element->price));
-    return cheapest;
-}
-
-std::int32_t GameStatsController::MinOpenUpgradePrice() const {
-    std::int32_t cheapest = std::numeric_limits<std::int32_t>::max();
-    for (GameStatType statType : ALL_STATS)
-        if (GetStatLevel(statType) < GetStatMaxLevel(statType))
-            if (const UpgradeData* element = ElementInForce(statType))
-                cheapest = std::min(cheapest, TruncatePrice(element->price));
+    }
     return cheapest;
 }
 

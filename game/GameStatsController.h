@@ -150,6 +150,8 @@ private:
     StatChangedEvent* EventOf(GameStatType statType);
     // The element of the stat's current level in its table in force, or null.
     const UpgradeData* ElementInForce(GameStatType statType) const;
+    // The smallest truncated price in force, among all stats or only those that can still rise.
+    std::int32_t CheapestPrice(bool openStatsOnly) const;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "presentation/UIController.h"
 
 #include "core/Yield_Utilities.h"
+#include "game/GameStatType.h"
 #include "game/GameStatsController.h"
 #include "game/LevelController.h"
 #include "platform/core/GameObject.h"
@@ -54,8 +55,7 @@ void UIController::CheckData(platform::DataIssues& issues) const {
     need(bool(upgradePanel.upgradeSpeedButton), "upgradePanel/upgradeSpeedButton", "no button given");
     need(bool(upgradePanel.upgradeCapacityButton), "upgradePanel/upgradeCapacityButton", "no button given");
     need(bool(upgradePanel.upgradeGrabSpeedButton), "upgradePanel/upgradeGrabSpeedButton", "no button given");
-    for (GameStatType stat :
-         {GameStatType::BeamRadius, GameStatType::Speed, GameStatType::Capacity, GameStatType::GrabSpeed}) {
+    for (GameStatType stat : ALL_STATS) {
         const UpgradeButton* button = upgradePanel.ButtonOf(stat);
         if (button && button->linkedStat != stat)
             issues.Error(
@@ -200,8 +200,7 @@ void UIController::UpdateProgressText(float percent) {
 }
 
 void UIController::UpdateUpgradeButtonsClickability(std::int32_t currentGoldCount) {
-    for (GameStatType stat :
-         {GameStatType::BeamRadius, GameStatType::Speed, GameStatType::Capacity, GameStatType::GrabSpeed})
+    for (GameStatType stat : ALL_STATS)
         if (UpgradeButton* button = upgradePanel.ButtonOf(stat)) button->UpdateButtonClickability(currentGoldCount);
 }
 

@@ -21,8 +21,7 @@ constexpr float HIDDEN_SCALE_SQUARED = 1e-10f;
 
 // The heading of a direction on the ground, in degrees 0..360: 0 along +z, 90 along +x.
 float Heading(platform::Vec3 direction) {
-    const float degrees = glm::degrees(std::atan2(direction.x, direction.z));
-    return degrees < 0 ? degrees + 360 : degrees;
+    return platform::WrapDegrees(glm::degrees(std::atan2(direction.x, direction.z)));
 }
 
 }  // namespace
@@ -80,11 +79,10 @@ void SaucerArrowController::OnLevelInitialized(const EventPayload& payload) {
 
 void SaucerArrowController::OnGrabbedItemCountChanged(const EventPayload& payload) {
     const auto& cargo = std::get<GrabbedItemCountChangedData>(payload);
-    const bool full = cargo.grabbedObjectCount >= cargo.grabbedObjectMaxCount;
-    ToggleSelf(full || isLevelFinished || isPointingToUpgradeArea);
     currentGrabProgress = cargo.grabbedObjectCount;
     currentGrabMaxProgress = cargo.grabbedObjectMaxCount;
-    if (full && !isLevelFinished) pointingTarget = currentLevelSellAreaTransform;
+    ToggleSelf(IsFull() || isLevelFinished || isPointingToUpgradeArea);
+    if (IsFull() && !isLevelFinished) pointingTarget = currentLevelSellAreaTransform;
 }
 
 void SaucerArrowController::OnLevelWon(const EventPayload& payload) {

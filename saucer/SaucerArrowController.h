@@ -52,8 +52,6 @@ public:
     platform::Transform* PointingTarget() const { return pointingTarget.Get(); }
     platform::Renderer* ArrowRenderer() const { return arrowRenderer.Get(); }
     bool IsAlwaysActive() const { return isAlwaysActive; }
-    bool IsPointingToUpgradeArea() const { return isPointingToUpgradeArea; }
-    bool HasPointedToUpgradeArea() const { return hasPointedToUpgradeArea; }
 
 protected:
     void Awake() override;

@@ -35,8 +35,6 @@ public:
     void CheckData(platform::DataIssues& issues) const;
 
     float Progress() const { return progress; }
-    bool IsGainingProgress() const { return isGainingProgress; }
-    std::int32_t FillAreasInside() const { return fillAreasInside; }
 
 protected:
     void Awake() override;
