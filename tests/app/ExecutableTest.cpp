@@ -130,10 +130,11 @@ TEST_F(ExecutableTest, AReportReplacesAnEarlierOneWhole) {
     EXPECT_NE(text.find("\"frames\": 3"), std::string::npos) << text;
 }
 
-// Level 3 is the second looping level, farm_2 (score requirement 6); the next run starts there
-// too, as after a level reached in play.
+// Level 3 is the second looping level, farm_2; the next run starts there too, as after a level
+// reached in play.
 TEST_F(ExecutableTest, TheLevelGivenIsWhereTheRunStartsAndIsStored) {
     const std::filesystem::path report = folder / "report.json";
+    const auto farm = nlohmann::json::parse(ReadText(HERDLIFT_SOURCE_DIR "/data/levels/farm_2.json"));
     for (const bool given : {true, false}) {
         SCOPED_TRACE(given ? "given" : "stored");
         std::vector<std::string> arguments{"--headless", "--frames",     "3", "--prefs", Prefs(),
@@ -143,7 +144,7 @@ TEST_F(ExecutableTest, TheLevelGivenIsWhereTheRunStartsAndIsStored) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const nlohmann::json summary = nlohmann::json::parse(ReadText(report));
         EXPECT_EQ(summary["levelIndexRaw"], 3);
-        EXPECT_EQ(summary["scoreRequirement"], 6);
+        EXPECT_EQ(summary["scoreRequirement"], farm["root"]["components"][0]["scoreRequirement"]);
         EXPECT_EQ(summary["sales"], (nlohmann::json{{"count", 0}, {"objectsSold", 0}, {"valueSold", 0}}));
     }
 }

@@ -123,20 +123,20 @@ const BrokenCase brokenCases[] = {
      "levels/farm_3.json: /root/components/0/nextLevelArea: no object 'farm_3/Nowhere' in this file"},
     {"MissingAssetFile",
      [](const auto& t) {
-         t.Edit("main.json", [](json& d) { Controllers(d)[1]["levelTemplates"][2] = "levels/farm_9.json"; });
+         t.Edit("main.json", [](json& d) { Controllers(d)[1]["levelTemplates"][2] = "levels/farm_99.json"; });
      },
-     "main.json: /objects/0/components/1/levelTemplates/2: no data file 'levels/farm_9.json'"},
+     "main.json: /objects/0/components/1/levelTemplates/2: no data file 'levels/farm_99.json'"},
     {"EmptyLoopingList",
      [](const auto& t) { t.Edit("main.json", [](json& d) { Controllers(d)[1]["levelTemplates"] = json::array(); }); },
      "main.json: /objects/0/components/1/levelTemplates: is empty"},
     {"AlwaysCreatedIndexOutsideTheLists",
-     [](const auto& t) { t.Edit("main.json", [](json& d) { Controllers(d)[1]["alwaysCreatedIndex"] = 5; }); },
-     "main.json: /objects/0/components/1/alwaysCreatedIndex: 5 is outside the 5 level templates"},
+     [](const auto& t) { t.Edit("main.json", [](json& d) { Controllers(d)[1]["alwaysCreatedIndex"] = 14; }); },
+     "main.json: /objects/0/components/1/alwaysCreatedIndex: 14 is outside the 14 level templates"},
     {"StatTableListTooShort",
      [](const auto& t) {
-         t.Edit("main.json", [](json& d) { Controllers(d)[2]["speedUpgradeValueStorages"].erase(2); });
+         t.Edit("main.json", [](json& d) { Controllers(d)[2]["speedUpgradeValueStorages"].erase(11); });
      },
-     "main.json: /objects/0/components/2/speedUpgradeValueStorages: no table for per-level data index 2"},
+     "main.json: /objects/0/components/2/speedUpgradeValueStorages: no table for per-level data index 11"},
     {"BeamWithoutOrigin",
      [](const auto& t) { t.Edit("main.json", [](json& d) { Beam(d)["components"][0].erase("beamOrigin"); }); },
      "main.json: /objects/3/children/2/children/0/components/0/beamOrigin: the point where grabbed objects end their "
@@ -181,8 +181,8 @@ const BrokenCase brokenCases[] = {
      [](const auto& t) { t.Edit("demos/designer.json", [](json& d) { FirstSceneAction(d)["argument"] = "coins"; }); },
      std::string(FIRST_SCENE_ACTION) + "/argument: expected an integer"},
     {"EmptyUpgradeTable",
-     [](const auto& t) { t.Edit("tables/capacity_1.json", [](json& d) { d["elements"] = json::array(); }); },
-     "tables/capacity_1.json: /elements: an upgrade table needs at least one level"},
+     [](const auto& t) { t.Edit("tables/capacity.json", [](json& d) { d["elements"] = json::array(); }); },
+     "tables/capacity.json: /elements: an upgrade table needs at least one level"},
     {"NumberBeyondTheDoubleRange",
      [](const auto& t) {
          t.EditText(
@@ -190,8 +190,8 @@ const BrokenCase brokenCases[] = {
      },
      "main.json: /objects/3/position/0: the number 1e400 is out of range"},
     {"NumberBeyondTheFloatRange",
-     [](const auto& t) { t.Edit("tables/speed_0.json", [](json& d) { d["elements"][1]["data"] = 1e39; }); },
-     "tables/speed_0.json: /elements/1/data: 1e+39 is too large for a setting"},
+     [](const auto& t) { t.Edit("tables/speed.json", [](json& d) { d["elements"][1]["data"] = 1e39; }); },
+     "tables/speed.json: /elements/1/data: 1e+39 is too large for a setting"},
     {"RepeatedKey",
      [](const auto& t) {
          t.EditText(
@@ -222,14 +222,14 @@ const BrokenCase brokenCases[] = {
     {"MainSceneWithoutSaucer", [](const auto& t) { t.Edit("main.json", [](json& d) { d["objects"].erase(3); }); },
      "main.json: /objects: no object carries a Saucer (the player's saucer)"},
     {"StatValueBeyondAnyUpgrade",
-     [](const auto& t) { t.Edit("tables/speed_0.json", [](json& d) { d["elements"][1]["data"] = 1e30; }); },
-     "tables/speed_0.json: /elements/1/data: 1e+30 is outside the values a stat may have (0 to 1000000)"},
+     [](const auto& t) { t.Edit("tables/speed.json", [](json& d) { d["elements"][1]["data"] = 1e30; }); },
+     "tables/speed.json: /elements/1/data: 1e+30 is outside the values a stat may have (0 to 1000000)"},
     {"NegativePrice",
-     [](const auto& t) { t.Edit("tables/beam_radius_0.json", [](json& d) { d["elements"][0]["price"] = -5; }); },
-     "tables/beam_radius_0.json: /elements/0/price: -5 is not a price"},
+     [](const auto& t) { t.Edit("tables/beam_radius.json", [](json& d) { d["elements"][0]["price"] = -5; }); },
+     "tables/beam_radius.json: /elements/0/price: -5 is not a price"},
     {"NegativeObjectValue",
-     [](const auto& t) { t.Edit("tables/object_values_2.json", [](json& d) { d["elements"][1]["value"] = -2; }); },
-     "tables/object_values_2.json: /elements/1/value: -2 is not an amount of gold"},
+     [](const auto& t) { t.Edit("tables/object_values.json", [](json& d) { d["elements"][1]["value"] = -2; }); },
+     "tables/object_values.json: /elements/1/value: -2 is not an amount of gold"},
     {"NegativeScoreRequirement",
      [](const auto& t) { t.Edit("levels/farm_2.json", [](json& d) { LevelComponent(d)["scoreRequirement"] = -1; }); },
      "levels/farm_2.json: /root/components/0/scoreRequirement: a score requirement cannot be negative"},
@@ -245,7 +245,7 @@ const BrokenCase brokenCases[] = {
      "templates/farm.json: /root/children/6/components/0/fillSpeed: expected degrees per frame above 0"},
     {"AlwaysCreatedIndexAtTheIntegerLimit",
      [](const auto& t) { t.Edit("main.json", [](json& d) { Controllers(d)[1]["alwaysCreatedIndex"] = 2147483647; }); },
-     "main.json: /objects/0/components/1/alwaysCreatedIndex: 2147483647 is outside the 5 level templates"},
+     "main.json: /objects/0/components/1/alwaysCreatedIndex: 2147483647 is outside the 14 level templates"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenDataTest, testing::ValuesIn(brokenCases),
@@ -277,7 +277,9 @@ TEST_F(GameDataTest, StartUpRunsTheLevelChainAndTheStoreKeepsTheLevel) {
     const json second = RunReport({"--frames", "2"});
     EXPECT_EQ(second["levelIndexRaw"], 4) << "the second run starts from the stored level";
     EXPECT_EQ(second["score"], 0);
-    EXPECT_EQ(second["scoreRequirement"], 8) << "raw index 4 is the third looping level, farm_3";
+    json farm = Read("levels/farm_3.json");
+    EXPECT_EQ(second["scoreRequirement"], LevelComponent(farm)["scoreRequirement"])
+        << "raw index 4 is the third looping level, farm_3";
     EXPECT_EQ(second["gold"], 0);
     EXPECT_EQ(second["stats"], (json{{"BeamRadius", 0}, {"Speed", 0}, {"Capacity", 0}, {"GrabSpeed", 0}}));
 }

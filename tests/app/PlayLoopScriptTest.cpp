@@ -52,14 +52,14 @@ TEST(PlayLoopScriptTest, CollectsTheCashOfTheSaleAndBuysTheCheapestUpgrade) {
 
     EXPECT_EQ(hud["upgradePanelShown"], true);
     EXPECT_EQ(result["stats"], (json{{"BeamRadius", 0}, {"Speed", 0}, {"Capacity", 0}, {"GrabSpeed", 1}}))
-        << "the grab speed was the cheapest";
-    const int price = 15;  // tables/grab_speed_2.json, level 1
+        << "grab speed, one of the two cheapest";
+    const int price = 6;  // tables/grab_speed.json, level 1
     EXPECT_EQ(result["gold"], paid - price) << "the gold spent";
     EXPECT_EQ(hud["gold"], std::to_string(paid - price));
-    EXPECT_EQ(hud["grabSpeed"], "Grab Speed: 1.25") << "the new value on the HUD";
-    EXPECT_EQ(hud["GrabSpeed"], (json{{"level", "LVL 2"}, {"price", "60"}, {"clickable", false}}));
-    EXPECT_EQ(hud["Speed"], (json{{"level", "LVL 1"}, {"price", "20"}, {"clickable", false}}));
-    EXPECT_EQ(hud["progress"], "Progress: 60%");
+    EXPECT_EQ(hud["grabSpeed"], "Grab Speed: 1.15") << "the new value on the HUD";
+    EXPECT_EQ(hud["GrabSpeed"], (json{{"level", "LVL 2"}, {"price", "15"}, {"clickable", false}}));
+    EXPECT_EQ(hud["Speed"], (json{{"level", "LVL 1"}, {"price", "6"}, {"clickable", false}}));
+    EXPECT_EQ(hud["progress"], "Progress: 37.5%");
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ TEST_F(RecordReplayTest, AHeadlessRunReplaysFromItsRecordingToTheSameReport) {
     std::vector<std::string> events;
     for (std::string line; std::getline(lines, line);)
         if (!line.empty() && line[0] != '#') events.push_back(line);
-    ASSERT_EQ(events.size(), 12u) << recording;
-    EXPECT_EQ(events.front(), "0.2 press 270 780");
-    EXPECT_EQ(events.back(), "7.766667 release") << "7.76 is due in frame 466, at 466/60 s";
+    ASSERT_EQ(events.size(), 88u) << recording;
+    EXPECT_EQ(events.front(), "0.033333 press 270 863");
+    EXPECT_EQ(events.back(), "5.716667 release") << "5.71 is due in frame 343, at 343/60 s";
 
     const json replayed =
         Play("replayed", Recording("played"), {"--headless", "--record", Recording("replayed").string()});

@@ -20,7 +20,7 @@ namespace {
 // stand at z = -10 (0.4 thick) and x = +-10; its base speed is 6 units a second and its collider
 // a ball of radius 1.2. The joystick's pad has a radius of 75 pixels on the 540x960 screen.
 constexpr double BASE_SPEED = 6;
-constexpr double SPEED_AT_LEVEL_2 = 1.3;  // tables/speed_0.json
+constexpr double SPEED_AT_LEVEL_2 = 1.14;  // tables/speed.json
 constexpr double START_Z = -6;
 
 class SaucerFlightTest : public testing::Test {
