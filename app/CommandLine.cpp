@@ -55,7 +55,7 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
 
 constexpr const char* USAGE =
     "Usage: herdlift [--headless] [--frames N] [--level N] [--prefs PATH] [--data DIR] [--scene FILE]\n"
-    "                [--validate] [--command NAME]... [--report FILE] [--seed N] [--input FILE]\n"
+    "                [--validate] [--dev [--command NAME]...] [--report FILE] [--seed N] [--input FILE]\n"
     "                [--record FILE] [--window WxH] [--screenshot FILE.png]\n"
     "                [--autoplay [--levels N] [--balance-report DIR]]\n"
     "Run 'herdlift --help' for all options.\n";
@@ -90,10 +90,14 @@ std::variant<LaunchOptions, EarlyExit> ParseCommandLine(int argc, const char* co
                    "Scene of the data folder to start instead of the game's main.json, e.g. demos/designer.json")
         ->check(path);
     cli.add_flag("--validate", options.validate, "Check the data folder, print what is wrong and exit (0: valid)");
-    cli.add_option("--command", options.commands, "Run a developer command after start-up (repeatable)")
+    // The developer's tools change saved progress at will (AddGoldTest): a player never meets them.
+    CLI::Option* dev =
+        cli.add_flag("--dev", options.dev, "Open the developer tools: the panel (F1) and --command");
+    cli.add_option("--command", options.commands, "Run a developer command after start-up (repeatable; needs --dev)")
         ->check(knownCommand)
         ->expected(1)
-        ->take_all();
+        ->take_all()
+        ->needs(dev);
     cli.add_option("--report", options.report, "Write a JSON summary of the run to FILE when it ends")->check(path);
     cli.add_option("--input", options.input,
                    "Play the pointer and key events of FILE, one a line: 'T press X Y', 'T move X Y', 'T release', "

@@ -23,7 +23,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> prefs;   // the preferences file; the user's data folder by default
     std::filesystem::path data;                   // the data folder the game runs on
     std::string scene;                            // the scene to start, a file of the data folder
-    std::vector<std::string> commands;            // developer commands to run after start-up
+    bool dev = false;                             // the developer panel (F1) and developer commands
+    std::vector<std::string> commands;            // developer commands to run after start-up (needs dev)
     std::optional<std::filesystem::path> report;  // where to write the run report
     std::optional<std::filesystem::path> input;   // pointer and key events to play, one a line
     std::optional<std::filesystem::path> record;  // where to write the run's pointer and key events

@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/io/WholeFile.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "presentation/GrabProgressBar.h"
 #include "presentation/UIController.h"
 #include "saucer/Saucer.h"
 #include "saucer/SaucerArrowController.h"
@@ -99,8 +100,21 @@ nlohmann::json Hud(const platform::Scene* scene) {
         if (!button) continue;
         hud[platform::EnumNames<GameStatType>[i]] = {{"level", text(button->visualElements.upgradeLevelText)},
                                                      {"price", text(button->visualElements.upgradePriceText)},
-                                                     {"clickable", button->IsClickable()}};
+                                                     {"clickable", button->IsClickable()},
+                                                     {"shaking", button->IsShaking()}};
+        // The text a refused tap shows, while it shows (the cards share it).
+        const platform::TextLabel* refusal = button->refusalText.Get();
+        if (refusal && refusal->GetTransform().LocalScale().x > 0) hud["refusal"] = refusal->Text();
     }
+    if (!hud.contains("refusal")) hud["refusal"] = nullptr;
+    // The lock tags shown over animals the beam is too weak for, each with the level it needs.
+    nlohmann::json locks = nlohmann::json::array();
+    if (scene)
+        for (const auto& object : scene->Objects())
+            if (const auto* bar = object->GetComponent<GrabProgressBar>(); bar && bar->IsActiveAndEnabled() &&
+                                                                           bar->IsLockShown())
+                locks.push_back(text(bar->lockLevelText));
+    hud["lockTags"] = locks;
     return hud;
 }
 

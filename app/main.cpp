@@ -106,9 +106,11 @@ int main(int argc, char** argv) {
         const auto frames = options.frames || !endsByItself ? options.frames : game::MAX_FRAMES;
         summary = platform::RunHeadless(engine, frames, stopRequested, hooks, script);
     } else {
-        platform::DeveloperOverlay developerPanel(engine);
-        const auto run =
-            platform::RunWindow(engine, size, options.frames, stopRequested, hooks, script, &developerPanel);
+        // Without --dev there is no panel at all: F1 does nothing.
+        std::optional<platform::DeveloperOverlay> developerPanel;
+        if (options.dev) developerPanel.emplace(engine);
+        const auto run = platform::RunWindow(engine, size, options.frames, stopRequested, hooks, script,
+                                             developerPanel ? &*developerPanel : nullptr);
         if (!run.error.empty()) {
             std::cerr << run.error << "\n";
             return 1;

@@ -1,6 +1,8 @@
 #include "game/Level.h"
 
 #include "core/events/EventController.h"
+#include "game/LevelController.h"
+#include "game/SavedLevelProgress.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
@@ -17,6 +19,9 @@ void Level::CheckData(platform::DataIssues& issues) const {
 }
 
 void Level::StartLevel() {
+    // The level in play when the game was left comes back with its score.
+    if (const LevelController* levels = PlayingLevels())
+        currentScore = SavedLevelProgress::Load(levels->CurrentLevelIndexRaw()).score;
     EventController::TriggerEvent(
         ObservedEventType::LevelInitialized,
         LevelInitializedData{GetTransform(), sellPointTransform, upgradePointTransform, alwaysShowDirectionArrow});
@@ -27,16 +32,29 @@ void Level::StartLevel() {
 void Level::Start() {
     // Runs after StartLevel, which the level controller calls right after creating the copy.
     if (nextLevelArea) nextLevelArea->SetActive(false);
+    // One left already won is won again, its next-level area waiting.
+    if (scoreRequirement > 0 && currentScore >= scoreRequirement) AnnounceWin();
 }
 
 bool Level::TryWin() {
     ++currentScore;
+    if (const LevelController* levels = PlayingLevels())
+        SavedLevelProgress::SaveScore(levels->CurrentLevelIndexRaw(), currentScore);
     AnnounceProgress();
     if (currentScore < scoreRequirement) return false;
     // Never latched: every further point is the same news again.
+    AnnounceWin();
+    return true;
+}
+
+void Level::AnnounceWin() {
     OnLevelScoreRequirementMet.Invoke();
     ShowNextLevelAreaAndAnnounceWin();
-    return true;
+}
+
+const LevelController* Level::PlayingLevels() const {
+    const LevelController* levels = LevelController::Instance();
+    return levels && levels->CurrentLevel() == this ? levels : nullptr;
 }
 
 void Level::WinDebug() { ShowNextLevelAreaAndAnnounceWin(); }

@@ -1,6 +1,8 @@
 // Level: the component at the root of every level template. It counts the level's score
 // against its requirement, announces the level's start and progress on the event bus and shows
-// the next-level area when the requirement is met.
+// the next-level area when the requirement is met. The level in play saves its score on every
+// point and takes it back when it is made again on the next start (SavedLevelProgress); one left
+// won is won again as it starts.
 #pragma once
 
 #include "platform/core/Callback.h"
@@ -13,6 +15,8 @@
 #include <cstdint>
 
 namespace game {
+
+class LevelController;
 
 class Level final : public platform::Component {
 public:
@@ -55,7 +59,11 @@ protected:
 
 private:
     void AnnounceProgress() const;
+    // The requirement is met: the level's own callbacks, its next-level area and LevelWon.
+    void AnnounceWin();
     void ShowNextLevelAreaAndAnnounceWin();
+    // The level controller while this is its current level (the one whose progress is saved).
+    const LevelController* PlayingLevels() const;
 
     std::int32_t currentScore = 0;
 };

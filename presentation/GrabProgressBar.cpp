@@ -7,7 +7,19 @@ namespace game {
 void GrabProgressBar::Awake() {
     ProgressBarBase::Awake();
     OnFillAmountChanged.Add({this, &GrabProgressBar::Test});
+    HideLock();
 }
+
+void GrabProgressBar::ShowLock(std::int32_t neededCardLevel) {
+    if (lockLevelText) lockLevelText->SetFormattedText("LVL {0}", neededCardLevel);
+    if (lockTag) lockTag->GetTransform().SetLocalScale(platform::Vec3{1});
+}
+
+void GrabProgressBar::HideLock() {
+    if (lockTag) lockTag->GetTransform().SetLocalScale(platform::Vec3{0});
+}
+
+bool GrabProgressBar::IsLockShown() const { return lockTag && lockTag->GetTransform().LocalScale().x > 0; }
 
 void GrabProgressBar::Update() {
     const platform::Transform* target = followTarget.Get();

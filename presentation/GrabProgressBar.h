@@ -2,12 +2,19 @@
 // pool sets what it follows and its offset, feeds it the grab progress and shows and hides it.
 // The bar sticks to its animal without trailing, and hides itself at once when its displayed
 // fill passes 0.99, whether the grab is over or not.
+//
+// It also carries the animal's lock tag: while the beam covers an animal it is too weak for, the
+// tag (a lock and the upgrade card's level the beam needs, "LVL 3") shows where the bar would be.
 #pragma once
 
 #include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/TextLabel.h"
 #include "presentation/ProgressBarBase.h"
+
+#include <cstdint>
 
 namespace game {
 
@@ -15,10 +22,21 @@ class GrabProgressBar final : public ProgressBarBase {
 public:
     static constexpr float HIDE_ABOVE_FILL = 0.99f;
 
+    platform::Ref<platform::GameObject> lockTag;        // setting: shown by its scale; optional
+    platform::Ref<platform::TextLabel> lockLevelText;  // setting: the level the beam needs; optional
+
     template <class V>
     static void Fields(V& v, GrabProgressBar& c) {
         ProgressBarBase::Fields(v, c);
+        v("lockTag", c.lockTag);
+        v("lockLevelText", c.lockLevelText);
     }
+
+    // Shows the lock with the beam's level the animal needs, counted from 1 as the upgrade card
+    // counts it; HideLock takes it away.
+    void ShowLock(std::int32_t neededCardLevel);
+    void HideLock();
+    bool IsLockShown() const;
 
     void SetFollowTarget(platform::Ref<platform::Transform> target) { followTarget = target; }
     platform::Transform* FollowTarget() const { return followTarget.Get(); }

@@ -9,6 +9,8 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/tween/TweenManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <variant>
 
 namespace game {
@@ -128,11 +130,13 @@ void UIController::OnLevelProgressChanged(const EventPayload& payload) {
     const auto& progress = std::get<LevelProgressChangedData>(payload);
     if (levelPanel.levelProgressBar)
         levelPanel.levelProgressBar->UpdateLevelProgress(progress.currentProgress, progress.targetProgress);
-    // The hundredfold score first: 3 of 5 reads 60, not the 60.000004 of 100 x 0.6f. A level that
-    // asks for nothing is done from the start.
-    UpdateProgressText(progress.targetProgress > 0 ? 100.0f * static_cast<float>(progress.currentProgress) /
-                                                         static_cast<float>(progress.targetProgress)
-                                                   : 100.0f);
+    // A whole percent of the requirement, rounded down so that 100% only ever means won, and no
+    // more than that however far the score counts on. A level that asks for nothing is done from
+    // the start.
+    const std::int64_t score = std::min(progress.currentProgress, progress.targetProgress);
+    UpdateProgressText(progress.targetProgress > 0
+                           ? static_cast<std::int32_t>(score * 100 / progress.targetProgress)
+                           : 100);
 }
 
 void UIController::OnGrabbedItemCountChanged(const EventPayload& payload) {
@@ -195,7 +199,7 @@ void UIController::UpdateGoldText(std::int32_t value) {
     if (levelPanel.goldText) levelPanel.goldText->SetFormattedText("{0}", value);
 }
 
-void UIController::UpdateProgressText(float percent) {
+void UIController::UpdateProgressText(std::int32_t percent) {
     if (levelPanel.progressText) levelPanel.progressText->SetFormattedText("Progress: {0}%", percent);
 }
 

@@ -150,7 +150,7 @@ private:
     platform::Routine ToggleTutorialHandRoutine(float duration);
     void ToggleUpgradePanel(bool value) const;
     void UpdateGoldText(std::int32_t value);
-    void UpdateProgressText(float percent);
+    void UpdateProgressText(std::int32_t percent);
     void UpdateUpgradeButtonsClickability(std::int32_t currentGoldCount);
     void ToggleWinPanel(bool value, bool isInstant);
     void OnWinButtonClicked();

@@ -2,7 +2,9 @@
 
 #include "game/GameStatsController.h"
 #include "game/UpgradeData.h"
+#include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/tween/TweenManager.h"
 
 namespace game {
 
@@ -26,11 +28,17 @@ void UpgradeButton::CheckData(platform::DataIssues& issues) const {
 void UpgradeButton::Awake() {
     visualElements.SetInactiveAlphaValue(inactiveAlphaValue);
     button = GetComponent<platform::Button>();
-    if (button) button->OnClick.Add({this, &UpgradeButton::OnClick});
+    if (button) {
+        button->OnClick.Add({this, &UpgradeButton::OnClick});
+        button->OnRefusedClick.Add({this, &UpgradeButton::OnRefusedClick});
+    }
 }
 
 void UpgradeButton::OnDestroy() {
-    if (button) button->OnClick.Remove({this, &UpgradeButton::OnClick});
+    if (button) {
+        button->OnClick.Remove({this, &UpgradeButton::OnClick});
+        button->OnRefusedClick.Remove({this, &UpgradeButton::OnRefusedClick});
+    }
 }
 
 void UpgradeButton::UpdateState(std::int32_t levelIndex, float upgradePrice) {
@@ -58,6 +66,24 @@ void UpgradeButton::OnClick() {
     GameStatsController* stats = GameStatsController::Instance();
     if (!stats || !stats->TryBuyStatUpgrade(linkedStat, currentUpgradeGoldCost)) return;
     if (visualElements.pressPsEffect) visualElements.pressPsEffect->Play();
+}
+
+void UpgradeButton::OnRefusedClick() {
+    if (isMaxLevel) return;  // "MAX" says it all
+    auto& tweens = GetScene().Service<platform::TweenManager>();
+    platform::Transform& card = GetTransform();
+    shakeTween.Kill();
+    card.SetLocalRotation(platform::IDENTITY_ROTATION);
+    platform::SequenceHandle shake = tweens.Sequence();
+    for (const float share : {1.0f, -1.0f, 0.6f, -0.6f, 0.0f})
+        shake.Append(tweens.DoLocalRotate(card, platform::Vec3{0, 0, SHAKE_DEGREES * share}, SHAKE_STEP_SECONDS));
+    shakeTween = shake;
+    if (!refusalText) return;
+    refusalTween.Kill();
+    refusalText->SetText(REFUSAL_TEXT);
+    platform::Transform& shown = refusalText->GetTransform();
+    shown.SetLocalScale(platform::Vec3{1});
+    refusalTween = tweens.DoScale(shown, 0.0f, 0.15f).SetDelay(REFUSAL_SHOWN_SECONDS);
 }
 
 REGISTER_COMPONENT(UpgradeButton);

@@ -1,7 +1,9 @@
 // UpgradeButton: one button of the upgrade panel. It shows the level of its stat ("LVL 2") and
 // the price of the next one, or "MAX" at the top level; greys itself out (its parts at the
 // inactive alpha, the dimmer laid over it) while the gold does not cover the price; and buys the
-// upgrade when pressed, with a burst of particles when the purchase goes through.
+// upgrade when pressed, with a burst of particles when the purchase goes through. A tap it cannot
+// take while the gold falls short answers: the card shakes and the refusal text ("Not enough
+// gold") shows for a moment.
 //
 // The HUD drives it: every stat change brings the new level and price (UpdateState), every gold
 // change the clickability (UpdateButtonClickability), which a button whose object is inactive
@@ -16,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleEffect.h"
+#include "platform/tween/TweenHandle.h"
 #include "platform/ui/TextLabel.h"
 
 #include <cstdint>
@@ -61,12 +64,20 @@ public:
     GameStatType linkedStat = GameStatType::BeamRadius;
     UpgradeButtonVisualElements visualElements;
     float inactiveAlphaValue = 0.85f;
+    // Shown by its scale after a refused tap, then shrunk away; the cards may share one. Optional.
+    platform::Ref<platform::TextLabel> refusalText;
+
+    static constexpr const char* REFUSAL_TEXT = "Not enough gold";
+    static constexpr float REFUSAL_SHOWN_SECONDS = 1.2f;
+    static constexpr float SHAKE_STEP_SECONDS = 0.05f;
+    static constexpr float SHAKE_DEGREES = 9.0f;
 
     template <class V>
     static void Fields(V& v, UpgradeButton& c) {
         v("linkedStat", c.linkedStat);
         v("visualElements", c.visualElements);
         v("inactiveAlphaValue", c.inactiveAlphaValue);
+        v("refusalText", c.refusalText);
     }
     void CheckData(platform::DataIssues& issues) const;
 
@@ -78,6 +89,7 @@ public:
     std::int32_t CurrentUpgradeGoldCost() const { return currentUpgradeGoldCost; }
     bool IsMaxLevel() const { return isMaxLevel; }
     bool IsClickable() const { return button && button->interactable; }
+    bool IsShaking() const { return shakeTween.IsActive(); }
 
 protected:
     void Awake() override;
@@ -85,10 +97,13 @@ protected:
 
 private:
     void OnClick();
+    void OnRefusedClick();
 
     platform::Ref<platform::Button> button;  // on the same object
     std::int32_t currentUpgradeGoldCost = -1;
     bool isMaxLevel = false;
+    platform::TweenHandle shakeTween;
+    platform::TweenHandle refusalTween;
 };
 
 }  // namespace game

@@ -79,7 +79,7 @@ void CashBlock::FinishCollection() {
         popup->SetTextValue(pickupValue);
         popup->Launch();
     }
-    OnInteractionCompleted.Invoke();
+    OnInteractionCompleted.Invoke(pickupValue);
     // Back to its pool; going inactive takes it back under the pool's parent too.
     GetGameObject().SetActive(false);
 }

@@ -28,7 +28,7 @@ public:
     static constexpr float COLLECT_DURATION = 1;
 
     // Invoked when the block has reached the saucer and its gold has been paid.
-    platform::Event<> OnInteractionCompleted;
+    platform::Event<std::int32_t> OnInteractionCompleted;  // with the gold the block paid
 
     template <class V>
     static void Fields(V& v, CashBlock& c) {

@@ -46,7 +46,11 @@ void GrabbableObject::OnCollisionEnter(const platform::Collision& /*collision*/)
 void GrabbableObject::Interact(SaucerRay& ray) {
     if (!isInteractable) return;
     InteractableItemBase::Interact(ray);
-    if (currentBeamLevel < beamLevelGrabThreshold) return;  // the beam is too weak for it
+    if (currentBeamLevel < beamLevelGrabThreshold) {
+        // The beam is too weak for it: its tag says so, and which beam it takes.
+        if (GrabProgressBar* bar = grab.LinkedBar()) bar->ShowLock(beamLevelGrabThreshold + 1);
+        return;
+    }
     if (ray.IsFull()) return;
 
     phase = GrabPhase::Charging;
@@ -62,6 +66,7 @@ void GrabbableObject::StopInteraction(SaucerRay& ray) {
     // neither set its roaming off again nor clear its grab.
     if (phase == GrabPhase::Lifting) return;
     InteractableItemBase::StopInteraction(ray);
+    if (GrabProgressBar* bar = grab.LinkedBar()) bar->HideLock();
     // Ends a charge.
     grab.EndCharge();
     if (phase == GrabPhase::Charging) phase = GrabPhase::Free;

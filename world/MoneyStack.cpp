@@ -3,6 +3,7 @@
 #include "core/Yield_Utilities.h"
 #include "core/pools/PoolController.h"
 #include "game/LevelController.h"
+#include "game/SavedLevelProgress.h"
 #include "platform/core/DeveloperCommands.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
@@ -59,6 +60,26 @@ void MoneyStack::OnLevelInitialized(const EventPayload& /*payload*/) {
     // Every pile at once; the count of blocks out is left as it is.
     if (D_Framework::PoolController* pools = D_Framework::PoolController::Instance())
         pools->DisableAllPooledElements(D_Framework::PooledObjectType::CashBlock);
+    pileGold = 0;
+    pileBlocks = 0;
+    if (InCurrentLevel()) RestorePile();
+}
+
+void MoneyStack::RestorePile() {
+    const LevelController* levels = LevelController::Instance();
+    if (!levels || !levels->CurrentLevel()) return;
+    const SavedLevelProgress saved = SavedLevelProgress::Load(levels->CurrentLevelIndexRaw());
+    if (saved.pileBlocks <= 0) return;
+    // The first block takes what does not divide evenly.
+    const std::int32_t each = saved.pileGold / saved.pileBlocks;
+    for (std::int32_t i = 0; i < saved.pileBlocks; ++i)
+        if (!GenerateItem(each + (i == 0 ? saved.pileGold % saved.pileBlocks : 0))) break;
+}
+
+void MoneyStack::SavePile() const {
+    const LevelController* levels = LevelController::Instance();
+    if (levels && levels->CurrentLevel() && levels->IsInCurrentLevel(GetTransform()))
+        SavedLevelProgress::SavePile(levels->CurrentLevelIndexRaw(), pileGold, pileBlocks);
 }
 
 platform::Routine MoneyStack::GenerateItemsRoutine(std::int32_t soldItemsCount, float soldItemsValue) {
@@ -100,6 +121,9 @@ bool MoneyStack::GenerateItem(std::int32_t pickupValue) {
 
     block->SetPickupValue(pickupValue);
     block->OnInteractionCompleted.Add({this, &MoneyStack::OnItemCollected});
+    pileGold += pickupValue;
+    ++pileBlocks;
+    SavePile();
 
     // World positions: the pool's parent stands at the origin, unturned and unscaled.
     const Vec3 target = GetTransform().Position() + offset;
@@ -110,7 +134,12 @@ bool MoneyStack::GenerateItem(std::int32_t pickupValue) {
     return true;
 }
 
-void MoneyStack::OnItemCollected() { --activeItemCount; }
+void MoneyStack::OnItemCollected(std::int32_t paid) {
+    --activeItemCount;
+    pileGold -= paid;
+    --pileBlocks;
+    SavePile();
+}
 
 REGISTER_COMPONENT(MoneyStack);
 

@@ -9,6 +9,9 @@
 //
 // While one level follows another both levels' stacks hear each sale; only the current level's
 // answers it, so a sale is paid once.
+//
+// The current level's pile is saved on every change, the gold of its blocks and their count
+// (SavedLevelProgress): when the level is made again on the next start, the pile comes back.
 #pragma once
 
 #include "core/events/EventController.h"
@@ -74,9 +77,14 @@ private:
     platform::Routine GenerateItemsRoutine(std::int32_t soldItemsCount, float soldItemsValue);
     void OnSellFinished(const D_Framework::Events::EventPayload& payload);
     void OnLevelInitialized(const D_Framework::Events::EventPayload& payload);
-    void OnItemCollected();
+    void OnItemCollected(std::int32_t paid);
+    void SavePile() const;
+    // Makes the saved pile's blocks again, the gold shared out as it was.
+    void RestorePile();
 
     std::int32_t activeItemCount = 0;
+    std::int32_t pileGold = 0;    // the gold of the blocks out
+    std::int32_t pileBlocks = 0;  // how many blocks are out
     D_Framework::Events::D_EventHandler sellFinishedAction{this, &MoneyStack::OnSellFinished};
     D_Framework::Events::D_EventHandler levelInitializedAction{this, &MoneyStack::OnLevelInitialized};
 };

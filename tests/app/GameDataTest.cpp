@@ -268,7 +268,7 @@ TEST_F(GameDataTest, AFolderWithoutGameDataIsReported) {
 }
 
 TEST_F(GameDataTest, StartUpRunsTheLevelChainAndTheStoreKeepsTheLevel) {
-    const json first = RunReport({"--frames", "60", "--command", "TestLevels"});
+    const json first = RunReport({"--frames", "60", "--dev", "--command", "TestLevels"});
     // TestLevels advances at once and then every 0.25 s: four times within the first second.
     EXPECT_EQ(first["frames"], 60);
     EXPECT_NEAR(first["seconds"].get<double>(), 1.0, 1e-6);
@@ -286,15 +286,22 @@ TEST_F(GameDataTest, StartUpRunsTheLevelChainAndTheStoreKeepsTheLevel) {
 
 TEST_F(GameDataTest, DeveloperCommandsRunAfterStartUp) {
     const GameRun run = RunGame({"--headless", "--frames", "3", "--data", Data().string(), "--prefs", Prefs(),
-                                 "--command", "AddGoldTest", "--command", "WinLevel"});
+                                 "--dev", "--command", "AddGoldTest", "--command", "WinLevel"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const json report = RunReport({"--frames", "1"});
     EXPECT_EQ(report["gold"], 100000);
 
-    const GameRun unknown = RunGame({"--headless", "--command", "FlyToTheMoon"});
+    const GameRun unknown = RunGame({"--headless", "--dev", "--command", "FlyToTheMoon"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_NE(unknown.output.find("unknown developer command 'FlyToTheMoon'; known: AddGoldTest,"), std::string::npos)
         << unknown.output;
+
+    // Without --dev a player cannot reach them: the command line refuses and nothing is saved.
+    const GameRun player = RunGame({"--headless", "--frames", "3", "--data", Data().string(), "--prefs", Prefs(),
+                                    "--command", "AddGoldTest"});
+    EXPECT_EQ(player.exitCode, 2) << player.output;
+    EXPECT_NE(player.output.find("--dev"), std::string::npos) << player.output;
+    EXPECT_EQ(RunReport({"--frames", "1"})["gold"], 100000) << "the gold of the developer's run, no more";
 }
 
 }  // namespace

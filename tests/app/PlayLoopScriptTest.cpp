@@ -57,9 +57,9 @@ TEST(PlayLoopScriptTest, CollectsTheCashOfTheSaleAndBuysTheCheapestUpgrade) {
     EXPECT_EQ(result["gold"], paid - price) << "the gold spent";
     EXPECT_EQ(hud["gold"], std::to_string(paid - price));
     EXPECT_EQ(hud["grabSpeed"], "Grab Speed: 1.15") << "the new value on the HUD";
-    EXPECT_EQ(hud["GrabSpeed"], (json{{"level", "LVL 2"}, {"price", "15"}, {"clickable", false}}));
-    EXPECT_EQ(hud["Speed"], (json{{"level", "LVL 1"}, {"price", "6"}, {"clickable", false}}));
-    EXPECT_EQ(hud["progress"], "Progress: 37.5%");
+    EXPECT_EQ(hud["GrabSpeed"], (json{{"level", "LVL 2"}, {"price", "15"}, {"clickable", false}, {"shaking", false}}));
+    EXPECT_EQ(hud["Speed"], (json{{"level", "LVL 1"}, {"price", "6"}, {"clickable", false}, {"shaking", false}}));
+    EXPECT_EQ(hud["progress"], "Progress: 37%");
 }
 
 }  // namespace

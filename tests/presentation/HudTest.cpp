@@ -161,10 +161,12 @@ TEST_F(HudTest, TheTextsShowTheStatsTheGoldAndTheProgressInTheirPlainForms) {
         int current, target;
         const char* text;
     };
+    // A whole percent, rounded down (100% is only ever a won level), and never above 100% while
+    // the score counts on past the requirement.
     const Case cases[] = {
-        {3, 4, "Progress: 75%"},        {0, 4, "Progress: 0%"},   {2, 8, "Progress: 25%"},
-        {3, 5, "Progress: 60%"},  // not the 60.000004 of 100 x (3 / 5)
-        {1, 3, "Progress: 33.333332%"}, {5, 5, "Progress: 100%"}, {0, 0, "Progress: 100%"},
+        {3, 4, "Progress: 75%"}, {0, 4, "Progress: 0%"},   {2, 8, "Progress: 25%"},  {3, 5, "Progress: 60%"},
+        {1, 3, "Progress: 33%"}, {1, 6, "Progress: 16%"},  {5, 6, "Progress: 83%"},  {3, 8, "Progress: 37%"},
+        {5, 5, "Progress: 100%"}, {7, 4, "Progress: 100%"}, {0, 0, "Progress: 100%"}, {199, 200, "Progress: 99%"},
     };
     for (const Case& c : cases) {
         Progress(c.current, c.target);

@@ -221,6 +221,10 @@ TEST_F(WorldUIObjectTest, TheLevelBarShowsTheScoreAndTheLevelsCountedFromOne) {
     bar.invertProgress = true;
     bar.UpdateLevelProgress(3, 12);
     EXPECT_FLOAT_EQ(bar.targetProgress, 0.75f);
+    bar.invertProgress = false;
+    bar.UpdateLevelProgress(7, 4);
+    EXPECT_EQ(bar.levelProgressBarText->Text(), "4/4") << "a won level's further points stay off the bar";
+    EXPECT_FLOAT_EQ(bar.targetProgress, 1.0f);
 
     for (const auto& [index, left, right] : {std::tuple{0, "1", "2"}, std::tuple{4, "5", "6"}}) {
         bar.UpdateLevelBadges(index);

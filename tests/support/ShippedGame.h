@@ -21,8 +21,9 @@
 class ShippedGame {
 public:
     explicit ShippedGame(std::uint32_t seed = platform::Random::DEFAULT_SEED,
-                         std::string_view scene = game::MAIN_SCENE_FILE)
+                         std::string_view scene = game::MAIN_SCENE_FILE, std::int32_t level = 0)
         : library_(LoadShippedData()) {
+        if (level != 0) game::StoreLevelIndex(engine_, level);  // as --level does
         game::LoadMainScene(*library_, engine_, seed, scene);
     }
 
