@@ -107,16 +107,24 @@ TEST_F(ExecutableTest, AReportThatCannotBeWrittenWholeIsAnErrorAndLeavesNoPart) 
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
             EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
     }
-    // A device that is full: nothing to replace, but the failure still shows. Reached through a link
-    // of the test's own, so that a writer replacing what it finds would only replace the link.
-    if (std::filesystem::is_character_file("/dev/full")) {
-        const std::filesystem::path device = folder / "full";
-        std::filesystem::create_symlink("/dev/full", device);
-        const GameRun full = RunGame({"--headless", "--frames", "3", "--prefs", Prefs(), "--report", device.string()});
-        EXPECT_EQ(full.exitCode, 1) << full.output;
-        EXPECT_NE(full.output.find("cannot write " + device.string() + ": No space left on device"), std::string::npos)
-            << full.output;
-        EXPECT_TRUE(std::filesystem::is_character_file(device));
+    // A device is no file to replace, and is refused before the run, whatever it is. Reached
+    // through a link of the test's own, so that a writer replacing what it finds would only
+    // replace the link.
+    for (const char* device : {"/dev/full", "/dev/null"}) {
+        if (!std::filesystem::is_character_file(device)) continue;
+        const std::filesystem::path link = folder / "device";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(device, link);
+        for (const char* option : {"--report", "--record", "--screenshot"}) {
+            SCOPED_TRACE(std::string(option) + " " + device);
+            const GameRun run = RunGame({"--headless", "--frames", "3", "--prefs", Prefs(), option, link.string()});
+            EXPECT_EQ(run.exitCode, 1) << run.output;
+            EXPECT_NE(run.output.find("cannot write " + link.string() + ": it is a device, not a regular file"),
+                      std::string::npos)
+                << run.output;
+            EXPECT_TRUE(std::filesystem::is_character_file(device));
+            EXPECT_EQ(std::filesystem::read_symlink(link), device);
+        }
     }
 }
 

@@ -137,7 +137,7 @@ TEST_F(ScreenshotTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
     const GameRun run = RunGame({"--screenshot", (folder / "missing" / "shot.png").string(), "--data",
                                  SCENE_DATA.string(), "--prefs", (folder / "prefs").string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find("no screenshot: " + (folder / "missing" / "shot.png").string()), std::string::npos)
+    EXPECT_NE(run.output.find("no screenshot: cannot write " + (folder / "missing" / "shot.png").string()), std::string::npos)
         << run.output;
 }
 

@@ -6,6 +6,7 @@
 #include <sqlite3.h>  // only to make databases of other shapes and programs
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,17 +69,34 @@ fs::path WithSuffix(fs::path path, std::string_view suffix) {
     return path;
 }
 
-// The main files a store moved aside, without their -wal/-shm companions, oldest name first.
+// The main files a store moved aside, each in its own folder beside its companions, oldest first.
 std::vector<fs::path> MovedAside(const fs::path& file) {
     const std::string prefix = file.filename().string() + ".corrupt-";
     std::vector<fs::path> moved;
     for (const auto& entry : fs::directory_iterator(file.parent_path())) {
         const std::string name = entry.path().filename().string();
-        const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
-        if (name.starts_with(prefix) && !companion) moved.push_back(entry.path());
+        if (name.starts_with(prefix) && entry.is_directory()) moved.push_back(entry.path() / file.filename());
     }
     std::sort(moved.begin(), moved.end());
     return moved;
+}
+
+// Every name in a folder, with the bytes of each file (a folder's entry holds "<folder>", a link's
+// "<link to TARGET>").
+std::map<std::string, std::string> Listing(const fs::path& folder) {
+    std::map<std::string, std::string> listing;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (entry.is_symlink())
+            listing[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
+        else if (entry.is_directory())
+            listing[name] = "<folder>";
+        else if (entry.is_regular_file())
+            listing[name] = name.ends_with("-shm") ? "<index>" : ReadBytes(entry.path());
+        else
+            listing[name] = "<special>";
+    }
+    return listing;
 }
 
 std::string Garbage(char fill) { return std::string(4096, fill); }
@@ -439,10 +457,10 @@ struct BadFile {
 };
 void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
 
-class PreferencesFileNotAStore : public PreferencesFile, public testing::WithParamInterface<BadFile> {};
+class PreferencesFileDamaged : public PreferencesFile, public testing::WithParamInterface<BadFile> {};
 
-// Each bad file offers a "coins" value of its own, which the new store must not pick up.
-TEST_P(PreferencesFileNotAStore, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty) {
+// Each damaged store offers a "coins" value of its own, which the new store must not pick up.
+TEST_P(PreferencesFileDamaged, IsMovedAsideWithItsCompanionsAndTheStoreStartsEmpty) {
     GetParam().make(File());
     std::map<std::string, std::string> original;  // by suffix: the file and its companions
     // The -shm file is only SQLite's index of the -wal file, and reading the database updates it.
@@ -468,7 +486,7 @@ TEST_P(PreferencesFileNotAStore, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty)
     EXPECT_EQ(fs::exists(WithSuffix(moved[0], "-shm")), hadShm);
     EXPECT_EQ(Errors(), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, File().string() + " "), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, moved[0].string()), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, moved[0].parent_path().string()), 1);
 
     EXPECT_EQ(OpenPreferencesFile(File())->GetInt("coins", INT_DEFAULT), 9);
     EXPECT_EQ(MovedAside(File()).size(), 1u);
@@ -476,8 +494,57 @@ TEST_P(PreferencesFileNotAStore, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , PreferencesFileNotAStore,
+    , PreferencesFileDamaged,
+    testing::Values(BadFile{"PrefsTableOfAnotherShape",
+                            [](const fs::path& path) {
+                                MakeStoreWithCoins(path);
+                                MakeDatabase(path,
+                                             "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value);"
+                                             "INSERT INTO prefs VALUES('coins', 5);");
+                            }},
+                    BadFile{"NoPrefsTable",
+                            [](const fs::path& path) {
+                                MakeStoreWithCoins(path);
+                                MakeDatabase(path,
+                                             "ALTER TABLE prefs RENAME TO settings;"
+                                             "INSERT INTO settings VALUES('gems', 6);");
+                            }},
+                    BadFile{"DamagedPages", MakeDamagedStore}, BadFile{"StaleIndex", MakeStoreWithAStaleIndex},
+                    BadFile{"CutShort", MakeCutShortStore},
+                    BadFile{"PrefsTableOfAnotherShapeInAPendingLog",
+                            [](const fs::path& path) {
+                                MakeStoreWithCoins(path);
+                                MakeDatabase(path,
+                                             "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value);"
+                                             "INSERT INTO prefs VALUES('coins', 5);",
+                                             PendingLog::Yes);
+                                ASSERT_TRUE(fs::exists(WithSuffix(path, "-wal")));
+                            }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PreferencesFileNotOurs : public PreferencesFile, public testing::WithParamInterface<BadFile> {};
+
+// What the path holds, when it is not a store of this game, is refused with a message naming it,
+// and the folder is left exactly as it was: nothing renamed, written or made beside it.
+TEST_P(PreferencesFileNotOurs, IsRefusedAndLeftAsItWas) {
+    GetParam().make(File());
+    const auto before = Listing(folder.Path());
+    try {
+        OpenPreferencesFile(File());
+        ADD_FAILURE() << "the store opened";
+    } catch (const PreferencesFileRefused& refused) {
+        EXPECT_TRUE(std::string(refused.what()).starts_with("Preferences file " + File().string() + " is not used: "))
+            << refused.what();
+    }
+    EXPECT_EQ(Listing(folder.Path()), before);
+    EXPECT_EQ(Errors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PreferencesFileNotOurs,
     testing::Values(BadFile{"GarbageBytes", [](const fs::path& path) { WriteBytes(path, Garbage('x')); }},
+                    BadFile{"TheGamesOwnSceneData",
+                            [](const fs::path& path) { WriteBytes(path, "{\"objects\": []}\n"); }},
                     BadFile{"GarbageWithCompanionFiles",
                             [](const fs::path& path) {
                                 WriteBytes(path, Garbage('x'));
@@ -499,29 +566,52 @@ INSTANTIATE_TEST_SUITE_P(
                                              "INSERT INTO prefs VALUES('coins', 5);",
                                              PendingLog::Yes);
                             }},
+                    BadFile{"AnotherProgramsDamagedDatabase",
+                            [](const fs::path& path) {
+                                std::string tables = "PRAGMA application_id = 305419896;";
+                                for (int i = 0; i < 20; ++i) tables += fmt::format("CREATE TABLE t{0}(x);", i);
+                                MakeDatabase(path, tables.c_str());
+                                std::string bytes = ReadBytes(path);
+                                std::fill(bytes.begin() + 100, bytes.end(), 'x');
+                                WriteBytes(path, bytes);
+                            }},
                     BadFile{"TablesWithoutAnApplicationId",
                             [](const fs::path& path) {
                                 MakeDatabase(path,
                                              "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
                                              "INSERT INTO prefs VALUES('coins', 5);");
                             }},
-                    BadFile{"PrefsTableOfAnotherShape",
+                    BadFile{"AFolder", [](const fs::path& path) { fs::create_directory(path); }},
+                    BadFile{"ALinkToTheNullDevice",
+                            [](const fs::path& path) { fs::create_symlink("/dev/null", path); }},
+                    BadFile{"ALinkToADevice", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }},
+                    BadFile{"AStoreWhoseLogIsALink",
                             [](const fs::path& path) {
                                 MakeStoreWithCoins(path);
-                                MakeDatabase(path,
-                                             "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value);"
-                                             "INSERT INTO prefs VALUES('coins', 5);");
-                            }},
-                    BadFile{"NoPrefsTable",
-                            [](const fs::path& path) {
-                                MakeStoreWithCoins(path);
-                                MakeDatabase(path,
-                                             "ALTER TABLE prefs RENAME TO settings;"
-                                             "INSERT INTO settings VALUES('gems', 6);");
-                            }},
-                    BadFile{"DamagedPages", MakeDamagedStore}, BadFile{"StaleIndex", MakeStoreWithAStaleIndex},
-                    BadFile{"CutShort", MakeCutShortStore}),
+                                WriteBytes(WithSuffix(path, ".elsewhere"), "someone's file");
+                                fs::create_symlink(WithSuffix(path, ".elsewhere"), WithSuffix(path, "-wal"));
+                            }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Opening a pipe would wait for a writer for ever; it is refused without being opened.
+TEST_F(PreferencesFile, APipeIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    struct Report {
+        bool refused;
+    };
+    const std::optional<Report> report = InChild<Report>([this] {
+        alarm(10);  // a child still waiting after that is killed, and the test fails
+        try {
+            OpenPreferencesFile(File());
+        } catch (const PreferencesFileRefused&) {
+            return Report{true};
+        }
+        return Report{false};
+    });
+    ASSERT_TRUE(report) << "opening the pipe did not return";
+    EXPECT_TRUE(report->refused);
+    EXPECT_TRUE(fs::is_fifo(File()));
+}
 
 // Left by a hand edit or another version of the game: the key reads as the default and one error
 // names it, and the store keeps the rest.
@@ -563,17 +653,21 @@ TEST_F(PreferencesFile, ValuesOfAnotherKindLogOneErrorNamingTheKeyAndReadAsTheDe
     EXPECT_EQ(Errors(), static_cast<int>(std::size(cases)));
 }
 
-TEST_F(PreferencesFile, BadFilesMovedAsideInTheSameSecondKeepTheirOwnNames) {
-    WriteBytes(File(), Garbage('a'));
+TEST_F(PreferencesFile, DamagedStoresMovedAsideInTheSameSecondKeepTheirOwnNames) {
+    MakeCutShortStore(File());
+    const std::string first = ReadBytes(File());
     OpenPreferencesFile(File());
-    WriteBytes(File(), Garbage('b'));
+    MakeDamagedStore(File());
+    const std::string second = ReadBytes(File());
     OpenPreferencesFile(File());
 
     const std::vector<fs::path> moved = MovedAside(File());
     ASSERT_EQ(moved.size(), 2u);
     std::vector<std::string> contents{ReadBytes(moved[0]), ReadBytes(moved[1])};
+    std::vector<std::string> expected{first, second};
     std::sort(contents.begin(), contents.end());
-    EXPECT_EQ(contents, (std::vector<std::string>{Garbage('a'), Garbage('b')}));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
 }
 
 // ---- A file that cannot be written -------------------------------------------------------------
