@@ -304,7 +304,8 @@ void (*setAsideStepHook)(int step) = nullptr;
 // The -wal, -shm and -journal files go along, because SQLite pairs them with a database by name and
 // would otherwise apply them to the new one. A kill at any step leaves the files together under
 // one name, the old one or the folder set aside:
-//   1 every file is linked (or, where links cannot be made, copied) into "<path>.corrupt.<pid>.tmp";
+//   1 every file is copied into "<path>.corrupt.<pid>.tmp" (copied, not linked: a main file a kill
+//     leaves behind may be opened again, and must not change the copy set aside);
 //   2 that folder takes its final name in one rename;
 //   3 the originals go, the main file last, so no -wal is ever left without its database.
 // A staging folder a kill left in step 1 is removed the next time: the originals were still there.
@@ -332,9 +333,7 @@ Problem MoveAside(const fs::path& path, const std::string& reason) {
     if (error) return stuck(error.message());
     for (const fs::path& file : files) {
         nextStep();
-        const fs::path kept = staging / file.filename();
-        fs::create_hard_link(file, kept, error);
-        if (error) fs::copy_file(file, kept, error);
+        fs::copy_file(file, staging / file.filename(), error);
         if (error) return stuck(error.message());
     }
     nextStep();
@@ -588,6 +587,7 @@ Problem SqlitePreferencesStore::Open() {
 //   exclusive   keeps the index in memory instead, so a full disk does not stop it (it needs
 //               permission to write, not room);
 //   immutable   needs neither, for a read-only folder without a -shm file, but ignores the -wal.
+// Without a -wal file the immutable way sees everything and is tried first: it makes no file.
 Problem SqlitePreferencesStore::LoadWithoutWriting(std::string problem) {
     std::error_code error;
     if (!fs::exists(path_, error)) return problem;
@@ -596,11 +596,12 @@ Problem SqlitePreferencesStore::LoadWithoutWriting(std::string problem) {
         int flags;
         const char* setup;
     };
-    const Way ways[] = {
+    const Way immutable{ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr};
+    std::vector<Way> ways{
         {path_.string(), SQLITE_OPEN_READONLY, nullptr},
         {path_.string(), SQLITE_OPEN_READWRITE, "PRAGMA locking_mode = EXCLUSIVE"},
-        {ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr},
     };
+    ways.insert(fs::exists(Companion(path_, "-wal"), error) ? ways.end() : ways.begin(), immutable);
     for (const Way& way : ways) {
         std::string ignored;
         cache_ = CreateMemoryPreferencesStore();

@@ -81,8 +81,8 @@ std::vector<fs::path> MovedAside(const fs::path& file) {
     return moved;
 }
 
-// Every name in a folder, with the bytes of each file (a folder's entry holds "<folder>", a link's
-// "<link to TARGET>").
+// Every name in a folder, with the size and a hash of each file's bytes (a folder's entry holds
+// "<folder>", a link's "<link to TARGET>").
 std::map<std::string, std::string> Listing(const fs::path& folder) {
     std::map<std::string, std::string> listing;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -92,7 +92,7 @@ std::map<std::string, std::string> Listing(const fs::path& folder) {
         else if (entry.is_directory())
             listing[name] = "<folder>";
         else if (entry.is_regular_file())
-            listing[name] = name.ends_with("-shm") ? "<index>" : ReadBytes(entry.path());
+            listing[name] = name.ends_with("-shm") ? "<index>" : fmt::format("{0} bytes, hash {1:x}", entry.file_size(), std::hash<std::string>()(ReadBytes(entry.path())));
         else
             listing[name] = "<special>";
     }
@@ -668,6 +668,135 @@ TEST_F(PreferencesFile, DamagedStoresMovedAsideInTheSameSecondKeepTheirOwnNames)
     std::sort(contents.begin(), contents.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(contents, expected);
+}
+
+// ---- A newer version, a second copy, a kill part way -------------------------------------------
+
+// A newer version's store, with its table as it was or with one more column.
+TEST_F(PreferencesFile, ANewerVersionsStoreIsReadAndNeitherWrittenNorMovedAside) {
+    const char* changes[] = {"", "ALTER TABLE prefs ADD COLUMN changed INTEGER;"};
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        fs::remove_all(folder.Path() / "store");
+        fs::create_directory(folder.Path() / "store");
+        const fs::path path = folder.Path() / "store" / "prefs.sqlite3";
+        MakeStoreWithCoins(path);
+        MakeDatabase(path, fmt::format("PRAGMA user_version = 2; {0}", change).c_str());
+        const auto before = Listing(path.parent_path());
+
+        LogCapture opening;
+        {
+            auto store = OpenPreferencesFile(path);
+            EXPECT_EQ(store->GetInt("coins", INT_DEFAULT), 5);
+            store->SetInt("coins", 6);
+            PreferencesTransaction together(*store);
+            store->SetInt("gems", 1);
+            store->DeleteKey("coins");
+            EXPECT_EQ(store->GetInt("gems", INT_DEFAULT), 1);
+        }
+        EXPECT_EQ(opening.Count(LogLevel::Error, ""), 1);
+        EXPECT_EQ(opening.Count(LogLevel::Error, path.string() + " cannot be written (it was written by a newer "
+                                                                  "version of the game (store version 2; this version "
+                                                                  "writes 1)"),
+                  1);
+        EXPECT_EQ(Listing(path.parent_path()), before);
+    }
+}
+
+TEST_F(PreferencesFile, AStoreThatIsOpenIsRefusedToASecondOpeningUntilItIsClosed) {
+    auto first = OpenPreferencesFile(File());
+    first->SetInt("coins", 7);
+    const auto before = Listing(folder.Path());
+    try {
+        OpenPreferencesFile(File())->SetInt("coins", 1);
+        ADD_FAILURE() << "a second store opened on the same file";
+    } catch (const PreferencesFileRefused& refused) {
+        EXPECT_NE(std::string(refused.what()).find("another copy of the game is using it"), std::string::npos)
+            << refused.what();
+    }
+    EXPECT_EQ(Listing(folder.Path()), before);
+    EXPECT_EQ(first->GetInt("coins", INT_DEFAULT), 7);
+    first.reset();
+    EXPECT_EQ(OpenPreferencesFile(File())->GetInt("coins", INT_DEFAULT), 7);
+}
+
+TEST_F(PreferencesFile, AKillInsideATransactionSavesNoneOfItsWritesAndItsEndSavesAll) {
+    MakeStoreWithCoins(File());
+    ASSERT_TRUE(KilledWhileOpen([this] {
+        auto store = OpenPreferencesFile(File());
+        store->BeginTransaction();
+        store->SetInt("coins", 1);
+        store->SetInt("gems", 2);
+        return store;
+    }));
+    auto store = OpenPreferencesFile(File());
+    EXPECT_EQ(store->GetInt("coins", INT_DEFAULT), 5);
+    EXPECT_FALSE(store->HasKey("gems"));
+
+    {
+        PreferencesTransaction outer(*store);
+        store->SetInt("coins", 1);
+        PreferencesTransaction inner(*store);
+        store->SetInt("gems", 2);
+    }
+    store.reset();
+    store = OpenPreferencesFile(File());
+    EXPECT_EQ(store->GetInt("coins", INT_DEFAULT), 1);
+    EXPECT_EQ(store->GetInt("gems", INT_DEFAULT), 2);
+    EXPECT_EQ(Errors(), 0);
+}
+
+// The step of moving a damaged store aside at which the child below kills itself.
+int killAtStep = -1;
+
+// Opens a damaged store in a child that kills itself at one step of moving it aside; true when it
+// got that far, false when there were fewer steps.
+bool KilledAtSetAsideStep(const fs::path& path, int step) {
+    killAtStep = step;
+    const pid_t child = fork();
+    if (child == 0) {
+        SetSetAsideStepHook([](int at) {
+            if (at == killAtStep) kill(getpid(), SIGKILL);
+        });
+        OpenPreferencesFile(path);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST_F(PreferencesFile, ADamagedStoreSetAsideKeepsItsFilesTogetherWhateverTheMomentOfAKill) {
+    int kills = 0;
+    for (int step = 0; kills == step; ++step) {
+        SCOPED_TRACE(step);
+        for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
+        // The progress is in the -wal file, as after a kill; the main file alone is 4 KiB.
+        MakeStoreWithCoins(File());
+        MakeDatabase(File(),
+                     "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value); INSERT INTO prefs VALUES('gold', 41);",
+                     PendingLog::Yes);
+        const std::string main = ReadBytes(File());
+        const std::string log = ReadBytes(WithSuffix(File(), "-wal"));
+        const auto together = [&](const fs::path& file) {
+            return fs::exists(file) && ReadBytes(file) == main && ReadBytes(WithSuffix(file, "-wal")) == log;
+        };
+
+        if (KilledAtSetAsideStep(File(), step)) ++kills;
+        const std::vector<fs::path> moved = MovedAside(File());
+        EXPECT_TRUE(together(File()) || std::any_of(moved.begin(), moved.end(), together))
+            << "neither the store nor a folder set aside holds the main file with its -wal";
+
+        // The next start finishes the work, and leaves nothing of the kill's behind.
+        OpenPreferencesFile(File())->SetInt("coins", 9);
+        const std::vector<fs::path> after = MovedAside(File());
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(), together));
+        EXPECT_EQ(OpenPreferencesFile(File())->GetInt("coins", INT_DEFAULT), 9);
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+    }
+    EXPECT_GT(kills, 4) << "every file is kept, the folder named, every file removed";
+    SetSetAsideStepHook(nullptr);
 }
 
 // ---- A file that cannot be written -------------------------------------------------------------
