@@ -1,3 +1,4 @@
+#include "support/DeviceNode.h"
 #include "support/RunGame.h"
 #include "support/TestFolder.h"
 
@@ -111,19 +112,18 @@ TEST_F(ExecutableTest, AReportThatCannotBeWrittenWholeIsAnErrorAndLeavesNoPart) 
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
             EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
     }
-    // A device is no file to replace, and is refused before the run, whatever it is. Reached
-    // through a link of the test's own, so that a writer replacing what it finds would only
-    // replace the link.
-    for (const char* device : {"/dev/full", "/dev/null"}) {
-        if (!std::filesystem::is_character_file(device)) continue;
-        const std::filesystem::path link = folder / "device";
-        std::filesystem::remove(link);
-        std::filesystem::create_symlink(device, link);
+    // A device is no file to replace, and is refused before the run, whatever it is; also through
+    // a link.
+    const std::filesystem::path device = folder / "device";
+    const std::filesystem::path link = folder / "link";
+    if (!MakeDevice(device, Device::Full)) GTEST_SKIP() << "a device node needs root to be made";
+    std::filesystem::create_symlink(device, link);
+    for (const std::filesystem::path& target : {device, link}) {
         for (const char* option : {"--report", "--record", "--screenshot"}) {
-            SCOPED_TRACE(std::string(option) + " " + device);
-            const GameRun run = RunGame({"--headless", "--frames", "3", "--prefs", Prefs(), option, link.string()});
+            SCOPED_TRACE(std::string(option) + " " + target.string());
+            const GameRun run = RunGame({"--headless", "--frames", "3", "--prefs", Prefs(), option, target.string()});
             EXPECT_EQ(run.exitCode, 1) << run.output;
-            EXPECT_NE(run.output.find("cannot write " + link.string() + ": it is a device, not a regular file"),
+            EXPECT_NE(run.output.find("cannot write " + target.string() + ": it is a device, not a regular file"),
                       std::string::npos)
                 << run.output;
             EXPECT_TRUE(std::filesystem::is_character_file(device));

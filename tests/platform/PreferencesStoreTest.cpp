@@ -1,3 +1,5 @@
+#include "support/DeviceNode.h"
+
 #include "platform/core/Log.h"
 #include "platform/io/PreferencesStore.h"
 
@@ -528,6 +530,7 @@ class PreferencesFileNotOurs : public PreferencesFile, public testing::WithParam
 // and the folder is left exactly as it was: nothing renamed, written or made beside it.
 TEST_P(PreferencesFileNotOurs, IsRefusedAndLeftAsItWas) {
     GetParam().make(File());
+    if (!fs::exists(fs::symlink_status(File()))) GTEST_SKIP() << "a device node needs root to be made";
     const auto before = Listing(folder.Path());
     try {
         OpenPreferencesFile(File());
@@ -582,9 +585,12 @@ INSTANTIATE_TEST_SUITE_P(
                                              "INSERT INTO prefs VALUES('coins', 5);");
                             }},
                     BadFile{"AFolder", [](const fs::path& path) { fs::create_directory(path); }},
-                    BadFile{"ALinkToTheNullDevice",
-                            [](const fs::path& path) { fs::create_symlink("/dev/null", path); }},
-                    BadFile{"ALinkToADevice", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }},
+                    BadFile{"ANullDevice", [](const fs::path& path) { MakeDevice(path, Device::Null); }},
+                    BadFile{"ALinkToAFullDevice",
+                            [](const fs::path& path) {
+                                if (MakeDevice(WithSuffix(path, ".device"), Device::Full))
+                                    fs::create_symlink(WithSuffix(path, ".device"), path);
+                            }},
                     BadFile{"AStoreWhoseLogIsALink",
                             [](const fs::path& path) {
                                 MakeStoreWithCoins(path);

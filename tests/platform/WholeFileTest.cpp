@@ -1,3 +1,4 @@
+#include "support/DeviceNode.h"
 #include "support/TestFolder.h"
 
 #include "platform/io/WholeFile.h"
@@ -49,7 +50,7 @@ TEST(WholeFileTest, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
     const TestFolder folder;
     ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
     fs::create_directory(folder / "folder");
-    fs::create_symlink("/dev/null", folder / "device");
+    const bool device = MakeDevice(folder / "device", Device::Full);
     struct Case {
         const char* name;
         const char* kind;
@@ -58,10 +59,11 @@ TEST(WholeFileTest, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
     const Case cases[] = {
         {"pipe", "a pipe", [](const fs::path& p) { return fs::is_fifo(p); }},
         {"folder", "a folder", [](const fs::path& p) { return fs::is_directory(p) && fs::is_empty(p); }},
-        {"device", "a device", [](const fs::path& p) { return fs::is_character_file(p) && fs::is_symlink(p); }},
+        {"device", "a device", [](const fs::path& p) { return fs::is_character_file(p); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.name == std::string("device") && !device) continue;  // making one needs root
         const fs::path target = folder / c.name;
         // A pipe nobody reads would hold a writer for ever: the test gives up after a while.
         alarm(10);
@@ -73,7 +75,7 @@ TEST(WholeFileTest, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
         EXPECT_EQ(platform::CheckWholeFileTarget(target), problem);
         EXPECT_TRUE(c.stillThere(target));
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), device ? 3 : 2);
 }
 
 // The id of a process that has ended.
