@@ -57,7 +57,7 @@ constexpr const char* USAGE =
     "Usage: herdlift [--headless] [--frames N] [--level N] [--prefs PATH] [--data DIR] [--scene FILE]\n"
     "                [--validate] [--command NAME]... [--report FILE] [--seed N] [--input FILE]\n"
     "                [--record FILE] [--window WxH] [--screenshot FILE.png]\n"
-    "                [--autoplay [--levels N] [--balance-report DIR]]\n"
+    "                [--autoplay [--levels N] [--balance-report DIR]] [--mute]\n"
     "Run 'herdlift --help' for all options.\n";
 
 }  // namespace
@@ -132,6 +132,7 @@ std::variant<LaunchOptions, EarlyExit> ParseCommandLine(int argc, const char* co
                    "when the run ends")
         ->check(path)
         ->needs(autoplay);
+    cli.add_flag("--mute", options.mute, "Start silent (no effects, no music) without changing the saved settings");
 
     try {
         cli.parse(argc, argv);

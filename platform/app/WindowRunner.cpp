@@ -2,6 +2,7 @@
 
 #include "platform/app/ScopedFrameRenderer.h"
 #include "platform/app/SdlRumble.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/DrawList.h"
@@ -69,7 +70,6 @@ private:
                 break;
             case SDL_KEYDOWN: {
                 if (event.key.repeat) break;
-                if (event.key.keysym.sym == SDLK_ESCAPE) return false;
                 if (event.key.keysym.sym == SDLK_F1 && overlay_) {
                     renderer_.overlayShown = !renderer_.overlayShown;
                     break;
@@ -129,8 +129,8 @@ private:
     SDL_FingerID finger_ = 0;
 };
 
-// Lends the window to the engine for one run: its drawing, its controller's rumble and the
-// overlay. Declared after the window, it hands them back before the window and its context go,
+// Lends the window to the engine for one run: its drawing, its controller's rumble, its speakers
+// and the overlay. Declared after the window, it hands them back before the window and its context go,
 // also when a RenderError ends the run midway.
 class WindowSession {
 public:
@@ -138,9 +138,11 @@ public:
         : engine_(engine), overlay_(overlay), lent_(engine, renderer) {
         if (overlay_) overlay_->Attach(window.Handle(), window.Context());
         engine_.GetHaptics().SetBackend(CreateSdlRumble());
+        engine_.GetAudio().SetDevice(OpenSdlAudioDevice(engine_.GetAudio().GetMixer()));
     }
     ~WindowSession() {
-        engine_.GetHaptics().SetBackend(nullptr);  // before SDL goes with the window
+        engine_.GetAudio().SetDevice(nullptr);     // before SDL goes with the window
+        engine_.GetHaptics().SetBackend(nullptr);
         if (overlay_) overlay_->Detach();
     }
 
@@ -167,7 +169,7 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
         const double startTime = engine.GetTime().time;
-        if (input) input->QueueInto(engine.GetInput(), startTime, engine.GetScreen().Size());
+        if (input) input->QueueInto(engine.GetInput(), engine.GetTime().unscaledTime, engine.GetScreen().Size());
         auto previous = start;
         while (!stop.load(std::memory_order_relaxed) && (!frames || result.summary.frames < *frames)) {
             if (!events.Pump()) break;
