@@ -130,16 +130,17 @@ private:
 };
 
 // Lends the window to the engine for one run: its drawing, its controller's rumble, its speakers
-// and the overlay. Declared after the window, it hands them back before the window and its context go,
-// also when a RenderError ends the run midway.
+// and the overlay. Declared after the window, it hands them back before the window and its
+// context go, also when a RenderError ends the run midway. The speakers open once the first frame
+// is shown: finding the sound device can take longer than the whole start.
 class WindowSession {
 public:
     WindowSession(Engine& engine, GlWindow& window, WindowRenderer& renderer, WindowOverlay* overlay)
         : engine_(engine), overlay_(overlay), lent_(engine, renderer) {
         if (overlay_) overlay_->Attach(window.Handle(), window.Context());
         engine_.GetHaptics().SetBackend(CreateSdlRumble());
-        engine_.GetAudio().SetDevice(OpenSdlAudioDevice(engine_.GetAudio().GetMixer()));
     }
+    void OpenSpeakers() { engine_.GetAudio().SetDevice(OpenSdlAudioDevice(engine_.GetAudio().GetMixer())); }
     ~WindowSession() {
         engine_.GetAudio().SetDevice(nullptr);     // before SDL goes with the window
         engine_.GetHaptics().SetBackend(nullptr);
@@ -164,7 +165,7 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
         EventPump events(engine, window, renderer, overlay);
         const WindowSize drawable = window.DrawableSize();
         engine.SetScreenSize(drawable.width, drawable.height);
-        const WindowSession session(engine, window, renderer, overlay);
+        WindowSession session(engine, window, renderer, overlay);
 
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
@@ -179,6 +180,7 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
             previous = now;
             ++result.summary.frames;
             hooks.AfterFrame(result.summary.frames);
+            if (result.summary.frames == 1) session.OpenSpeakers();
             std::this_thread::sleep_until(previous + PacedFrameDuration(engine.GetTime()));
         }
         result.summary.simulatedSeconds = engine.GetTime().time - startTime;

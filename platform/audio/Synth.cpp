@@ -60,7 +60,7 @@ void CheckEnvelope(const Envelope& envelope, std::string_view field, float maxLe
     CheckRange(issues, fmt::format("{0}/release", field), envelope.release, 0, maxLength);
     CheckRange(issues, fmt::format("{0}/punch", field), envelope.punch, 0, 1);
     if (envelope.Length() > maxLength)
-        issues.Error(field, fmt::format("lasts {0} s, at most {1} s", envelope.Length(), maxLength));
+        issues.Error(field, fmt::format("lasts {0:.2f} s, at most {1} s", envelope.Length(), maxLength));
     else if (envelope.Length() <= 0)
         issues.Error(field, "lasts no time at all");
 }
