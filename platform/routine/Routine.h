@@ -50,14 +50,14 @@ public:
     // At its end a nested routine hands control back to the routine that awaited it.
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        coro::coroutine_handle<> await_suspend(Handle self) noexcept;
+        coro::Handoff await_suspend(Handle self) noexcept;
         void await_resume() noexcept {}
     };
     // Awaiting a routine runs it at once, as part of the awaiting routine.
     struct NestedAwaiter {
         Handle child;
         bool await_ready() noexcept { return !child || child.done(); }
-        coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        coro::Handoff await_suspend(Handle parent) noexcept;
         void await_resume() noexcept {}
     };
 

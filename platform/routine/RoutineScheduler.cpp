@@ -4,19 +4,33 @@
 
 namespace platform {
 
-coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle self) noexcept {
+namespace {
+// Control goes on to `next` without waiting: straight away, or through the scheduler's loop.
+coro::Handoff HandOff(detail::RoutineTask& task, coro::coroutine_handle<> next) {
+    task.current = next;
+#if PLATFORM_ROUTINE_SYMMETRIC_TRANSFER
+    return next;
+#else
+    task.handedOff = true;
+#endif
+}
+}  // namespace
+
+coro::Handoff Routine::FinalAwaiter::await_suspend(Handle self) noexcept {
     promise_type& promise = self.promise();
+#if PLATFORM_ROUTINE_SYMMETRIC_TRANSFER
     if (!promise.parent) return coro::noop_coroutine();
-    promise.task->current = promise.parent;
-    return promise.parent;
+#else
+    if (!promise.parent) return;
+#endif
+    return HandOff(*promise.task, promise.parent);
 }
 
-coro::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+coro::Handoff Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
     detail::RoutineTask* task = parent.promise().task;
     child.promise().task = task;
     child.promise().parent = parent;
-    task->current = child;
-    return child;
+    return HandOff(*task, child);
 }
 
 void detail::Suspend(Routine::Handle waiting, WaitKind kind, float seconds, RoutineHandle awaited) {
@@ -128,7 +142,15 @@ void RoutineScheduler::Run(RoutineHandle handle) {
     task.running = true;
     ClearWait(task);
     try {
+#if PLATFORM_ROUTINE_SYMMETRIC_TRANSFER
         task.current.resume();
+#else
+        // Each handoff returns here; the chain runs on until a frame waits or the root ends.
+        do {
+            task.handedOff = false;
+            task.current.resume();
+        } while (task.handedOff);
+#endif
     } catch (...) {
         task.running = false;
         Release(handle);

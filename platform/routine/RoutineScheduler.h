@@ -20,6 +20,9 @@ struct RoutineTask {
     RoutineScheduler* scheduler = nullptr;
     Routine root;
     coro::coroutine_handle<> current;  // innermost running frame of the nested chain
+#if !PLATFORM_ROUTINE_SYMMETRIC_TRANSFER
+    bool handedOff = false;  // control passed to `current` without a wait: the scheduler resumes it
+#endif
     const Component* owner = nullptr;  // null for routines nobody owns
     WaitKind wait = WaitKind::None;
     double resumeAt = 0;          // Seconds: game time at which the wait is over

@@ -175,6 +175,33 @@ TEST_F(DrawListTest, CanvasItemsComeInStackingOrderWhereTheLayoutPutsThem) {
     }
 }
 
+TEST_F(DrawListTest, ATurnedElementTurnsAboutItsPivotAndCarriesItsChildrenAlong) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    Image& hand = MakeImage("hand", canvas.GetTransform());  // 200 x 100 about its centre
+    hand.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    Image& tip = MakeImage("tip", hand.GetTransform());
+    tip.GetComponent<RectTransform>()->SetAnchoredPosition({50, 0});
+    tip.GetTransform().SetLocalEulerAngles({0, 0, 30});
+
+    const DrawList& drawn = Build();
+    ASSERT_EQ(drawn.canvas.size(), 2u);
+    const CanvasItem& turned = drawn.canvas[0];
+    EXPECT_NEAR(turned.rotation, glm::radians(90.0f), TOLERANCE);
+    const Vec2 pivot = turned.ToPixels(Vec2{0});
+    // A quarter turn counter-clockwise: the right edge's middle now lies above the pivot.
+    ExpectNear({turned.ToPixels({100, 0}) - pivot, 0}, {0, 100 * turned.scaleFactor, 0}, "right edge");
+    ExpectNear({turned.ToPixels({0, 50}) - pivot, 0}, {-50 * turned.scaleFactor, 0, 0}, "top edge");
+
+    const CanvasItem& child = drawn.canvas[1];
+    EXPECT_NEAR(child.rotation, glm::radians(120.0f), TOLERANCE) << "the turns add up";
+    ExpectNear({child.ToPixels(Vec2{0}) - pivot, 0}, {0, 50 * child.scaleFactor, 0}, "moved with its parent");
+
+    // What pointers hit is the upright box around the turned element.
+    const Rect box = hand.GetComponent<RectTransform>()->Layout().CanvasRect();
+    EXPECT_NEAR(box.width, 100, TOLERANCE);
+    EXPECT_NEAR(box.height, 200, TOLERANCE);
+}
+
 TEST_F(DrawListTest, CanvasGroupsFoldTheirAlphaIntoTheItemsBelowThem) {
     Canvas& canvas = MakeCanvas("Canvas");
     GameObject& panel = MakeElement("panel", canvas.GetTransform());
