@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     }
     platform::Engine engine{std::move(store)};
     if (options.level) game::StoreLevelIndex(engine, *options.level);
+    engine.GetAudio().SetMuted(options.mute);
     game::LoadMainScene(*library, engine, options.seed, options.scene);
 
     platform::RunHooks hooks;
