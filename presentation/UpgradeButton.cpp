@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/tween/TweenManager.h"
+#include "presentation/GameSounds.h"
 
 namespace game {
 
@@ -28,17 +29,13 @@ void UpgradeButton::CheckData(platform::DataIssues& issues) const {
 void UpgradeButton::Awake() {
     visualElements.SetInactiveAlphaValue(inactiveAlphaValue);
     button = GetComponent<platform::Button>();
-    if (button) {
-        button->OnClick.Add({this, &UpgradeButton::OnClick});
-        button->OnRefusedClick.Add({this, &UpgradeButton::OnRefusedClick});
-    }
+    if (button) button->OnClick.Add({this, &UpgradeButton::OnClick});
+    if (button) button->OnRefused.Add({this, &UpgradeButton::OnRefused});
 }
 
 void UpgradeButton::OnDestroy() {
-    if (button) {
-        button->OnClick.Remove({this, &UpgradeButton::OnClick});
-        button->OnRefusedClick.Remove({this, &UpgradeButton::OnRefusedClick});
-    }
+    if (button) button->OnClick.Remove({this, &UpgradeButton::OnClick});
+    if (button) button->OnRefused.Remove({this, &UpgradeButton::OnRefused});
 }
 
 void UpgradeButton::UpdateState(std::int32_t levelIndex, float upgradePrice) {
@@ -64,11 +61,17 @@ void UpgradeButton::UpdateButtonClickability(std::int32_t currentGoldCount) {
 
 void UpgradeButton::OnClick() {
     GameStatsController* stats = GameStatsController::Instance();
-    if (!stats || !stats->TryBuyStatUpgrade(linkedStat, currentUpgradeGoldCost)) return;
+    GameSounds* sounds = GameSounds::Instance();
+    if (!stats || !stats->TryBuyStatUpgrade(linkedStat, currentUpgradeGoldCost)) {
+        if (sounds) sounds->Refused();
+        return;
+    }
+    if (sounds) sounds->Purchased();
     if (visualElements.pressPsEffect) visualElements.pressPsEffect->Play();
 }
 
-void UpgradeButton::OnRefusedClick() {
+void UpgradeButton::OnRefused() {
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->Refused();
     if (isMaxLevel) return;  // "MAX" says it all
     auto& tweens = GetScene().Service<platform::TweenManager>();
     platform::Transform& card = GetTransform();

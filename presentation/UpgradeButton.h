@@ -97,7 +97,7 @@ protected:
 
 private:
     void OnClick();
-    void OnRefusedClick();
+    void OnRefused();
 
     platform::Ref<platform::Button> button;  // on the same object
     std::int32_t currentUpgradeGoldCost = -1;

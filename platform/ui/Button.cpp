@@ -12,7 +12,7 @@ void Button::OnPointerClick(const PointerEventData&) {
     if (IsInteractable())
         OnClick.Invoke();
     else
-        OnRefusedClick.Invoke();
+        OnRefused.Invoke();
 }
 
 REGISTER_COMPONENT(Button);

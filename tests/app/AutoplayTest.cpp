@@ -1,5 +1,5 @@
 // The bot plays the shipped game from a first run, through the pointer alone: both tutorial
-// levels and three farms. Its recording replays to the same end, and the store it leaves opens
+// levels and the whole first round of the twelve farms. Its recording replays to the same end, and the store it leaves opens
 // the game at the level it reached.
 #include "support/RunGame.h"
 #include "support/TestFolder.h"
@@ -18,20 +18,20 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Two tutorial levels and the three farms.
-constexpr int LEVELS = 5;
-// Ten seeds took the bot 75 to 87 simulated seconds for them: the first farm's cargo buys an
-// upgrade, and the third farm needs the beam's first upgrade. Twice the slowest is a bound a
-// change of balance or of the bot must not break unnoticed.
-constexpr double SIMULATED_SECONDS_BOUND = 180;
+// Two tutorial levels and the twelve farms.
+constexpr int LEVELS = 14;
+// Five seeds took the bot 480 to 520 simulated seconds for them: the third farm needs the beam's
+// first upgrade, the eighth's dinosaur its fourth. Twice the slowest is a bound a change of
+// balance or of the bot must not break unnoticed.
+constexpr double SIMULATED_SECONDS_BOUND = 1050;
 
 class AutoplayTest : public ::testing::Test {
 protected:
     // A run of the shipped data on a store of the folder's; returns the report.
-    json Run(const std::string& store, std::vector<std::string> arguments) const {
+    json Run(const std::string& store, std::vector<std::string> arguments, int seed = 5) const {
         const fs::path report = folder / (store + "-report.json");
         arguments.insert(arguments.end(), {"--headless", "--data", HERDLIFT_SOURCE_DIR "/data", "--prefs",
-                                           (folder / (store + ".sqlite3")).string(), "--seed", "5", "--report",
+                                           (folder / (store + ".sqlite3")).string(), "--seed", std::to_string(seed), "--report",
                                            report.string()});
         const GameRun run = RunGame(arguments);
         EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -42,18 +42,18 @@ protected:
     TestFolder folder;
 };
 
-TEST_F(AutoplayTest, FromAFirstRunTheBotFinishesTheTutorialsAndThreeFarmsReplaysAndReopensThere) {
+TEST_F(AutoplayTest, FromAFirstRunTheBotFinishesTheTutorialsAndTheTwelveFarmsReplaysAndReopensThere) {
     const fs::path recording = folder / "bot-input.txt";
     const fs::path balance = folder / "balance";
     const json bot = Run("bot", {"--autoplay", "--levels", std::to_string(LEVELS), "--record", recording.string(),
                                  "--balance-report", balance.string()});
     ASSERT_TRUE(bot.is_object());
 
-    EXPECT_EQ(bot["levelIndexRaw"], LEVELS) << "the run ends as the sixth level begins";
+    EXPECT_EQ(bot["levelIndexRaw"], LEVELS) << "the run ends as the farms come round again";
     EXPECT_LE(bot["seconds"].get<double>(), SIMULATED_SECONDS_BOUND);
     EXPECT_GT(bot["cash"]["collectedGold"].get<int>(), 0) << "it collects the cash of its sales";
     const json& stats = bot["stats"];
-    EXPECT_GE(stats["BeamRadius"].get<int>(), 1) << "the third farm's dogs need the first beam upgrade";
+    EXPECT_GE(stats["BeamRadius"].get<int>(), 4) << "the eighth farm's dinosaur needs the fourth beam upgrade";
     EXPECT_GE(stats["Speed"].get<int>() + stats["Capacity"].get<int>() + stats["GrabSpeed"].get<int>(), 1);
     const int sold = bot["sales"]["objectsSold"];
     EXPECT_GT(sold, 0);
@@ -98,5 +98,23 @@ TEST_F(AutoplayTest, FromAFirstRunTheBotFinishesTheTutorialsAndThreeFarmsReplays
     EXPECT_EQ(reopened["levelIndexRaw"], LEVELS);
     EXPECT_EQ(reopened["stats"], stats);
 }
+
+// Forty levels for each of 24 seeds: no game lays the bot a trap it never leaves (it once hovered
+// over cash with the saucer still touching the recycling area, where the beam stays drawn in).
+// The runs took 565 to 675 simulated seconds; the frame bound ends a stuck run quickly.
+class AutoplaySeedsTest : public AutoplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoplaySeedsTest, TheBotFinishesFortyLevels) {
+    constexpr int FORTY = 40;
+    constexpr int FRAME_BOUND = 60 * 60 * 30;
+    const json bot = Run("seed", {"--autoplay", "--levels", std::to_string(FORTY), "--frames",
+                                  std::to_string(FRAME_BOUND)},
+                        GetParam());
+    ASSERT_TRUE(bot.is_object());
+    EXPECT_EQ(bot["levelIndexRaw"], FORTY) << "stuck at " << bot["saucer"].dump() << " after " << bot["frames"]
+                                           << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplaySeedsTest, ::testing::Range(1, 25));
 
 }  // namespace

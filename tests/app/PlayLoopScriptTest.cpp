@@ -11,16 +11,19 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using nlohmann::json;
 
-json Play(const char* script, int frames) {
+json Play(const std::string& script, int frames) {
     const TestFolder folder;
     const std::filesystem::path report = folder / "report.json";
     const GameRun run = RunGame({"--headless", "--level", "2", "--frames", std::to_string(frames), "--data",
                                  HERDLIFT_SOURCE_DIR "/data", "--prefs", (folder / "prefs.sqlite3").string(), "--input",
-                                 std::string(HERDLIFT_SOURCE_DIR "/docs/") + script, "--report", report.string()});
+                                 script.starts_with("/") ? script : std::string(HERDLIFT_SOURCE_DIR "/docs/") + script,
+                                 "--report", report.string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(report);
     return json::parse(in);
@@ -60,6 +63,30 @@ TEST(PlayLoopScriptTest, CollectsTheCashOfTheSaleAndBuysTheCheapestUpgrade) {
     EXPECT_EQ(hud["GrabSpeed"], (json{{"level", "LVL 2"}, {"price", "15"}, {"clickable", false}, {"shaking", false}}));
     EXPECT_EQ(hud["Speed"], (json{{"level", "LVL 1"}, {"price", "6"}, {"clickable", false}, {"shaking", false}}));
     EXPECT_EQ(hud["progress"], "Progress: 37%");
+}
+
+// With the gold spent, a tap on the speed card (6 gold) is refused: the card shakes, the panel says
+// why, and nothing is bought.
+TEST(PlayLoopScriptTest, ATapOnACardTheGoldDoesNotCoverShakesItAndSaysNotEnoughGold) {
+    const std::filesystem::path script =
+        std::filesystem::temp_directory_path() / ("herdlift-refused-" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ifstream trip(HERDLIFT_SOURCE_DIR "/docs/round-trip-input.txt");
+        std::ofstream out(script);
+        out << trip.rdbuf() << "10.80 press 208 706\n10.85 release\n";
+    }
+    const json result = Play(script.string(), 660);
+    const json& hud = result["hud"];
+    EXPECT_EQ(result["gold"], 0);
+    EXPECT_EQ(result["stats"]["Speed"], 0) << "nothing bought";
+    EXPECT_EQ(hud["refusal"], "Not enough gold") << hud.dump(2);
+    EXPECT_EQ(hud["Speed"]["shaking"], true);
+    EXPECT_EQ(hud["GrabSpeed"]["shaking"], false) << "only the card tapped";
+
+    const json later = Play(script.string(), 800);
+    EXPECT_EQ(later["hud"]["refusal"], nullptr) << "the words go after a moment";
+    EXPECT_EQ(later["hud"]["Speed"]["shaking"], false);
+    std::filesystem::remove(script);
 }
 
 }  // namespace

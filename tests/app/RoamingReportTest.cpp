@@ -33,7 +33,8 @@ TEST_P(RoamingReportTest, TheHerdRoamsAndStaysOnTheWalkableGround) {
     EXPECT_EQ(roaming["farthestOutsideWalkableArea"].get<double>(), 0) << roaming.dump();
 }
 
-// The first farm (hens, sheep and cats) and the third (every kind but hens and stick figures).
-INSTANTIATE_TEST_SUITE_P(ShippedFarms, RoamingReportTest, testing::Values(2, 4));
+// Every farm of the looping list (raw levels 2 to 13): its herd stays on its mesh, in and out of
+// its pens.
+INSTANTIATE_TEST_SUITE_P(ShippedFarms, RoamingReportTest, testing::Range(2, 14));
 
 }  // namespace

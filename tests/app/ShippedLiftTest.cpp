@@ -18,7 +18,8 @@ struct Counter {
 
 TEST(ShippedLiftTest, TheBeamHoldsALiftingHenUntilItIsStowed) {
     // The second tutorial level, all hens.
-    ShippedGame game(platform::Random::DEFAULT_SEED, game::MAIN_SCENE_FILE, 1);
+    ShippedGame game(platform::Random::DEFAULT_SEED, game::MAIN_SCENE_FILE,
+                     [](platform::Engine& engine) { game::StoreLevelIndex(engine, 1); });
     // A touch that stays put: the beam reaches down and the saucer does not move of itself.
     const platform::InputScript touch = ShippedGame::Script("0.02 press 270 780\n");
     game.Play(2, &touch);
