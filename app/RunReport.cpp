@@ -114,7 +114,7 @@ nlohmann::json Arrow(const platform::Scene* scene) {
 
 }  // namespace
 
-bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummary& summary) {
+std::string RunReportText(const platform::RunSummary& summary) {
     nlohmann::json report = {{"frames", summary.frames}, {"seconds", summary.simulatedSeconds}};
 
     const LevelController* levels = LevelController::Instance();
@@ -153,7 +153,11 @@ bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummar
     const SaucerRayScaleController* extension = scene ? scene->FindComponent<SaucerRayScaleController>(true) : nullptr;
     report["beamExtension"] = extension ? extension->Progress() : 0.0f;
 
-    if (const auto problem = platform::WriteWholeFile(file, report.dump(2) + "\n")) {
+    return report.dump(2) + "\n";
+}
+
+bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummary& summary) {
+    if (const auto problem = platform::WriteWholeFile(file, RunReportText(summary))) {
         platform::Log::Error("No run report: {0}", *problem);
         return false;
     }

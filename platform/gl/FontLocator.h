@@ -1,5 +1,5 @@
-// FontLocator: finds the file of a DejaVu font by its file name, through fontconfig and then at
-// Debian's path for fonts-dejavu-core. Fontconfig's list of fonts is read once, at the first
+// FontLocator: finds the file of a DejaVu font by its file name, through fontconfig (in a browser,
+// among the fonts the page's data brings) and then at Debian's path for fonts-dejavu-core. Fontconfig's list of fonts is read once, at the first
 // lookup (reading it takes milliseconds), and serves every later one.
 #pragma once
 
@@ -11,6 +11,7 @@
 namespace platform {
 
 inline constexpr const char* DEBIAN_DEJAVU_FOLDER = "/usr/share/fonts/truetype/dejavu";
+inline constexpr const char* BROWSER_FONT_FOLDER = "/fonts";
 
 class FontLocator {
 public:
