@@ -190,7 +190,10 @@ class Page:
 
     def keep_history(self):
         self.history["problems"] += self.problems()
-        self.history["webgl"] += [text for _, text in self.console_lines() if "WebGL" in text]
+        # The driver's own notes on its speed (SwiftShader reading the canvas back for the
+        # headless compositor) are no warning about the game's drawing.
+        self.history["webgl"] += [text for _, text in self.console_lines()
+                                  if "WebGL" in text and "GL Driver Message (OpenGL, Performance" not in text]
         self.events.clear()
 
     def close(self):
