@@ -35,7 +35,7 @@ namespace {
 using game::AllocationReport;
 using namespace platform;
 
-constexpr int ANIMALS = 300;
+constexpr int ANIMALS = 300;  // the rendered frame's herd; the draw list also takes 1,000
 constexpr int COLUMNS = 15;
 constexpr float SPACING = 1.6f;
 constexpr int WARM_UP_FRAMES = 5;
@@ -52,7 +52,7 @@ MeshRenderer& AddMesh(Scene& scene, Transform* parent, MeshShape shape, Vec3 pos
     return mesh;
 }
 
-void BuildLevel(Engine& engine) {
+void BuildLevel(Engine& engine, int animals = ANIMALS) {
     Scene& scene = engine.GetScene();
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.GetTransform().SetPosition({0, 18, -14});
@@ -60,7 +60,7 @@ void BuildLevel(Engine& engine) {
     camera.AddComponent<Camera>().fieldOfView = 55;
     auto& ground = AddMesh(scene, nullptr, MeshShape::Plane, {0, 0, 10}, {40, 1, 60}, {0.45f, 0.78f, 0.35f, 1});
     ground.GetMaterial().texture = "Grass";
-    for (int i = 0; i < ANIMALS; ++i) {
+    for (int i = 0; i < animals; ++i) {
         GameObject& animal = scene.CreateObject("animal " + std::to_string(i));
         animal.GetTransform().SetPosition({(static_cast<float>(i % COLUMNS) - COLUMNS / 2.0f) * SPACING, 0,
                                            static_cast<float>(i / COLUMNS) * SPACING});
@@ -128,7 +128,7 @@ BENCHMARK(BM_RenderedFrameOfAHerd)->Unit(benchmark::kMillisecond);
 
 void BM_DrawListOfAHerd(benchmark::State& state) {
     Engine engine;
-    BuildLevel(engine);
+    BuildLevel(engine, static_cast<int>(state.range(0)));
     DrawList list;
     DrawBatches batches;
     const auto frame = [&] {
@@ -142,7 +142,7 @@ void BM_DrawListOfAHerd(benchmark::State& state) {
     state.counters["batches"] = static_cast<double>(batches.Batches().size());
     state.counters["meshes"] = static_cast<double>(list.meshes.size());
 }
-BENCHMARK(BM_DrawListOfAHerd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawListOfAHerd)->Arg(ANIMALS)->Arg(1000)->ArgName("animals")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

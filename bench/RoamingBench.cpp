@@ -37,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -108,6 +109,30 @@ std::unique_ptr<platform::AssetLibrary> ShippedData(benchmark::State& state) {
 // The shipped templates: hens walk the mesh, cats in straight lines.
 constexpr std::array<const char*, 2> KINDS{"templates/animals/hen.json", "templates/animals/cat.json"};
 
+// A herd of one kind spread over a field with obstacles.
+struct Herd {
+    platform::GameObject* field = nullptr;
+    std::vector<const game::AnimalMovementControllerBase*> animals;
+};
+
+Herd MakeHerd(platform::Engine& engine, const platform::AssetLibrary& library, std::size_t kind, int count,
+              bool spread) {
+    platform::Scene& scene = engine.GetScene();
+    const float side = spread ? std::sqrt(AREA_PER_ANIMAL * static_cast<float>(count)) : LARGE_SIDE;
+    // Coarser voxels for the largest field: its mesh would take long to build at the finer ones.
+    Herd herd{&MakeField(engine, library, side, OBSTACLES, side > 200 ? 0.5f : 0.25f), {}};
+    const auto animal = library.Get<platform::SceneTemplate>(KINDS[kind]);
+    platform::Random::Seed(5);
+    while (static_cast<int>(herd.animals.size()) < count) {
+        const Vec3 at{platform::Random::Range(-side / 2 + 2, side / 2 - 2), 0,
+                      platform::Random::Range(-side / 2 + 2, side / 2 - 2)};
+        platform::GameObject& object =
+            animal->Instantiate(scene, at, platform::IDENTITY_ROTATION, &herd.field->GetTransform());
+        herd.animals.push_back(object.GetComponent<game::AnimalMovementControllerBase>());
+    }
+    return herd;
+}
+
 void BM_RoamingHerd(benchmark::State& state) {
     const auto kind = static_cast<std::size_t>(state.range(0));
     const int count = static_cast<int>(state.range(1));
@@ -115,20 +140,8 @@ void BM_RoamingHerd(benchmark::State& state) {
     const auto library = ShippedData(state);
     if (!library) return;
     platform::Engine engine;
-    platform::Scene& scene = engine.GetScene();
-    const float side = spread ? std::sqrt(AREA_PER_ANIMAL * static_cast<float>(count)) : LARGE_SIDE;
-    // Coarser voxels for the largest field: its mesh would take long to build at the finer ones.
-    platform::GameObject& field = MakeField(engine, *library, side, OBSTACLES, side > 200 ? 0.5f : 0.25f);
-    const auto animal = library->Get<platform::SceneTemplate>(KINDS[kind]);
-    platform::Random::Seed(5);
-    std::vector<const game::AnimalMovementControllerBase*> herd;
-    while (static_cast<int>(herd.size()) < count) {
-        const Vec3 at{platform::Random::Range(-side / 2 + 2, side / 2 - 2), 0,
-                      platform::Random::Range(-side / 2 + 2, side / 2 - 2)};
-        platform::GameObject& object =
-            animal->Instantiate(scene, at, platform::IDENTITY_ROTATION, &field.GetTransform());
-        herd.push_back(object.GetComponent<game::AnimalMovementControllerBase>());
-    }
+    const std::vector<const game::AnimalMovementControllerBase*> herd =
+        MakeHerd(engine, *library, kind, count, spread).animals;
     for (int i = 0; i < WARM_UP_FRAMES; ++i) engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
 
     std::int64_t walking = 0;
@@ -150,6 +163,29 @@ BENCHMARK(BM_RoamingHerd)
     ->ArgNames({"kind", "animals", "spread"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
+
+// Destroying a roaming herd's level in play: every animal with its routines, agents and colliders.
+void BM_DestroyHerd(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const auto library = ShippedData(state);
+    if (!library) return;
+    for (auto _ : state) {
+        platform::Engine engine;
+        const Herd herd = MakeHerd(engine, *library, 0, count, true);
+        for (int i = 0; i < 10; ++i) engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
+        const auto start = std::chrono::steady_clock::now();
+        engine.GetScene().Destroy(*herd.field);
+        engine.GetScene().FlushDestroyed();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_DestroyHerd)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->ArgName("animals")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Each iteration creates the level in an engine of its own (so that no mesh built before is at
 // hand) and counts the time the surface took for its mesh.

@@ -5,9 +5,6 @@
 //
 // Game code does not call its operations: a scene calls them through its actions, with the
 // argument given in the data. The upgrade launch plays only once until its flag is reset.
-//
-// NOTE: a canvas draws no rotation, so the poses and the wiggle turn the hand's transform
-// without showing on screen; what shows is the hand coming and going with each tap routine.
 #pragma once
 
 #include "platform/core/Component.h"

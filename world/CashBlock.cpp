@@ -71,18 +71,13 @@ void CashBlock::FinishCollection() {
     if (GameStatsController* stats = GameStatsController::Instance()) stats->TryChangeGoldCount(pickupValue);
     ++collected.blocks;
     collected.gold += pickupValue;
-    D_Framework::PoolController* pools = D_Framework::PoolController::Instance();
     // A pool run dry has logged it; the gold is paid all the same.
-    if (platform::GameObject* element =
-            pools ? pools->GetPooledElement(D_Framework::PooledObjectType::MoneyPopup) : nullptr) {
-        if (auto* popup = element->GetComponent<MoneyPopup>()) {
-            popup->SetPosition(GetTransform().Position());
-            popup->ResetPopupState();
-            popup->SetTextValue(pickupValue);
-            popup->Launch();
-        } else {
-            element->SetActive(false);
-        }
+    using D_Framework::PoolController;
+    if (auto* popup = PoolController::GetPooledComponent<MoneyPopup>(PoolController::PooledObjectType::MoneyPopup)) {
+        popup->SetPosition(GetTransform().Position());
+        popup->ResetPopupState();
+        popup->SetTextValue(pickupValue);
+        popup->Launch();
     }
     OnInteractionCompleted.Invoke();
     // Back to its pool; going inactive takes it back under the pool's parent too.

@@ -18,10 +18,10 @@
 //
 // The object follows the level start (LevelInitialized) from creation to destruction, also
 // while it is hidden in the saucer: the sale hands it back to the newest level. Its stat
-// handlers are kept while it is enabled; enabling it again reloads the stats.
+// handlers are kept while it is enabled; enabling it again reloads the stats. What it shares
+// with the tutorial's crate is its `grab` (world/GrabSupport.h).
 #pragma once
 
-#include "core/D_Rotator.h"
 #include "core/events/EventController.h"
 #include "game/GrabbableObjectType.h"
 #include "game/UpgradeData.h"
@@ -32,18 +32,14 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Transform.h"
-#include "platform/physics/Collider.h"
 #include "platform/routine/Routine.h"
-#include "platform/tween/TweenHandle.h"
 #include "presentation/GrabProgressBar.h"
+#include "world/GrabSupport.h"
 #include "world/InteractableItemBase.h"
 
 #include <cstdint>
 
 namespace game {
-
-class GameStatsController;
 
 // Where an object stands in its life with the beam.
 enum class GrabPhase : std::int32_t {
@@ -56,9 +52,7 @@ enum class GrabPhase : std::int32_t {
 
 class GrabbableObject final : public InteractableItemBase {
 public:
-    static constexpr float INITIAL_GRAB_PROGRESS_STEP = 0.025f;
-    // The object arrives in the saucer at this part of its size.
-    static constexpr float LIFT_END_SCALE = 0.3f;
+    static constexpr float INITIAL_GRAB_PROGRESS_STEP = GrabSupport::INITIAL_GRAB_PROGRESS_STEP;
     // The animal stops walking as it leaves the ground.
     static constexpr const char* ANIMATOR_IDLE_TRIGGER_NAME = "Idle A";
 
@@ -82,10 +76,7 @@ public:
         v("animator", c.animator);
         v("grabbableObjectType", c.grabbableObjectType);
         v("beamLevelGrabThreshold", c.beamLevelGrabThreshold);
-        v("grabDurationCalculator", c.grabDurationCalculator);
-        v("grabProgressStepCalculator", c.grabProgressStepCalculator);
-        v("isGrabbedInstantly", c.isGrabbedInstantly);
-        v("progressBarOffset", c.progressBarOffset);
+        GrabSettingsFields(v, c);
     }
     void CheckData(platform::DataIssues& issues) const;
 
@@ -95,9 +86,9 @@ public:
     // The gold it brings when sold, from the object-value table in force when it was last enabled.
     float GoldValue() const { return goldValue; }
     // Back under the level's root, keeping its world position.
-    void ResetObjectParent();
+    void ResetObjectParent() { grab.ResetObjectParent(); }
     // True makes its collider solid, false a trigger.
-    void ToggleCollider(bool value);
+    void ToggleCollider(bool value) { grab.ToggleCollider(value); }
     // Ends a lift still under way where it stands, as the sale does before it launches the
     // object: scale and collider come back, the spin stops. Does nothing without a lift.
     void StopLift();
@@ -105,10 +96,10 @@ public:
     void MarkSold() { phase = GrabPhase::Sold; }
 
     GrabPhase Phase() const { return phase; }
-    GrabProgressBar* LinkedBar() const { return linkedHealthBar.Get(); }
-    float GrabProgress() const { return grabProgress; }
-    float GrabProgressStep() const { return grabProgressStep; }
-    float GrabDuration() const { return grabDuration; }
+    GrabProgressBar* LinkedBar() const { return grab.LinkedBar(); }
+    float GrabProgress() const { return grab.GrabProgress(); }
+    float GrabProgressStep() const { return grab.GrabProgressStep(); }
+    float GrabDuration() const { return grab.GrabDuration(); }
 
 protected:
     void Awake() override;
@@ -125,30 +116,17 @@ private:
     platform::Routine InteractionRoutine(platform::Ref<SaucerRay> ray);
     void Lift(SaucerRay& ray);
     void ReleaseReservation();
-    void ToggleBar(bool value, float transitionDuration) const;
-    void OnLevelInitialized(const D_Framework::Events::EventPayload& payload);
-    void UpdateGrabSpeed(std::int32_t level, const UpgradeData& upgradeData);
     void UpdateBeamLevel(std::int32_t level, const UpgradeData& upgradeData);
 
-    float grabProgressStep = INITIAL_GRAB_PROGRESS_STEP;
-    float grabDuration = 1;
-    platform::Vec3 initialScale{1};
-    platform::Ref<D_Framework::D_Rotator> rotator;
-    platform::Ref<platform::Collider> grabbableObjectCollider;
-    platform::TweenHandle grabTween;
-    bool isBeingGrabbed = false;
-    float grabProgress = 0;
-    platform::RoutineHandle interactionRoutineHandle;
-    platform::Ref<GrabProgressBar> linkedHealthBar;  // borrowed from the pool for the object's life
-    platform::Ref<platform::Transform> defaultParentTransform;
+    GrabSupport grab{*this,
+                     {grabDurationCalculator, grabProgressStepCalculator, isGrabbedInstantly, progressBarOffset},
+                     OnGrabProgressChanged};
     std::int32_t currentBeamLevel = 0;
     float goldValue = 0;
     GrabPhase phase = GrabPhase::Free;
     // The beam this object holds a cargo place on, while it does; released once, by whoever
     // ends the charge first (the lift, the beam leaving, the object going away).
     platform::Ref<SaucerRay> reservedOn;
-    platform::Ref<GameStatsController> stats;  // while subscribed to it
-    D_Framework::Events::D_EventHandler levelInitializedAction{this, &GrabbableObject::OnLevelInitialized};
 };
 
 }  // namespace game

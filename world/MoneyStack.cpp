@@ -83,20 +83,16 @@ Vec3 MoneyStack::GridOffset(std::int32_t slot, Vec3 blockSize) const {
 }
 
 bool MoneyStack::GenerateItem(std::int32_t pickupValue) {
-    D_Framework::PoolController* pools = D_Framework::PoolController::Instance();
     // A pool run dry has logged it once; the blocks that came out still pay.
-    platform::GameObject* element = pools ? pools->GetPooledElement(D_Framework::PooledObjectType::CashBlock) : nullptr;
-    if (!element) return false;
-    auto* block = element->GetComponent<CashBlock>();
-    if (!block) {
-        element->SetActive(false);
-        return false;
-    }
-    platform::Transform& transform = element->GetTransform();
+    using D_Framework::PoolController;
+    auto* block = PoolController::GetPooledComponent<CashBlock>(PoolController::PooledObjectType::CashBlock);
+    if (!block) return false;
+    platform::GameObject& element = block->GetGameObject();
+    platform::Transform& transform = element.GetTransform();
     transform.SetPosition(origin ? origin->Position() : GetTransform().Position());
     ++activeItemCount;
 
-    const auto* box = element->GetComponent<platform::BoxCollider>();
+    const auto* box = element.GetComponent<platform::BoxCollider>();
     const Vec3 blockSize = (box ? box->size : Vec3{0}) + itemDimensionCorrection;
     const Vec3 offset = GridOffset(activeItemCount, blockSize);
     transform.SetLocalScale(moneyBlockScale);

@@ -12,37 +12,25 @@
 //
 // Unless it is grabbed instantly it borrows a grab bar from the pool before its first frame and
 // keeps it for its life. It follows the level start from creation to destruction and keeps its
-// grab-speed handler while it is enabled.
+// grab-speed handler while it is enabled. What it shares with an animal is its `grab`
+// (world/GrabSupport.h).
 #pragma once
 
-#include "core/D_Rotator.h"
-#include "core/events/EventController.h"
-#include "game/UpgradeData.h"
 #include "game/ValueCalculator.h"
 #include "platform/core/Callback.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Transform.h"
-#include "platform/physics/Collider.h"
 #include "platform/routine/Routine.h"
-#include "platform/tween/TweenHandle.h"
 #include "presentation/GrabProgressBar.h"
+#include "world/GrabSupport.h"
 #include "world/InteractableItemBase.h"
-
-#include <cstdint>
 
 namespace game {
 
-class GameStatsController;
-
 class TutorialGrabbableObject final : public InteractableItemBase {
 public:
-    static constexpr float INITIAL_GRAB_PROGRESS_STEP = 0.025f;
-    // The object arrives in the saucer at this part of its size.
-    static constexpr float LIFT_END_SCALE = 0.3f;
-
     // Settings.
     platform::Vec2 progressBarOffset{0};  // the bar's offset from where the object stands on the canvas
     platform::AssetRef<ValueCalculator> grabDurationCalculator;      // grab-speed value -> lift seconds
@@ -57,10 +45,7 @@ public:
     template <class V>
     static void Fields(V& v, TutorialGrabbableObject& c) {
         InteractableAreaFields(v, c);
-        v("progressBarOffset", c.progressBarOffset);
-        v("grabDurationCalculator", c.grabDurationCalculator);
-        v("grabProgressStepCalculator", c.grabProgressStepCalculator);
-        v("isGrabbedInstantly", c.isGrabbedInstantly);
+        GrabSettingsFields(v, c);
     }
     void CheckData(platform::DataIssues& issues) const;
 
@@ -68,16 +53,16 @@ public:
     void StopInteraction(SaucerRay& ray) override;
 
     // Back under the level's root, keeping its world position.
-    void ResetObjectParent();
+    void ResetObjectParent() { grab.ResetObjectParent(); }
     // True makes its collider solid, false a trigger.
-    void ToggleCollider(bool value);
+    void ToggleCollider(bool value) { grab.ToggleCollider(value); }
 
-    bool IsBeingGrabbed() const { return isBeingGrabbed; }
-    bool IsLifting() const { return grabTween.IsActive(); }
-    float GrabProgress() const { return grabProgress; }
-    float GrabProgressStep() const { return grabProgressStep; }
-    float GrabDuration() const { return grabDuration; }
-    GrabProgressBar* LinkedBar() const { return linkedHealthBar.Get(); }
+    bool IsBeingGrabbed() const { return grab.IsBeingGrabbed(); }
+    bool IsLifting() const { return grab.Lift().IsActive(); }
+    float GrabProgress() const { return grab.GrabProgress(); }
+    float GrabProgressStep() const { return grab.GrabProgressStep(); }
+    float GrabDuration() const { return grab.GrabDuration(); }
+    GrabProgressBar* LinkedBar() const { return grab.LinkedBar(); }
 
 protected:
     void Awake() override;
@@ -92,24 +77,10 @@ protected:
 private:
     platform::Routine InteractionRoutine(platform::Ref<SaucerRay> ray);
     void Lift(SaucerRay& ray);
-    void ToggleBar(bool value, float transitionDuration) const;
-    void OnLevelInitialized(const D_Framework::Events::EventPayload& payload);
-    void UpdateGrabSpeed(std::int32_t level, const UpgradeData& upgradeData);
 
-    float grabProgressStep = INITIAL_GRAB_PROGRESS_STEP;
-    float grabDuration = 1;
-    platform::Vec3 initialScale{1};
-    platform::Ref<D_Framework::D_Rotator> rotator;
-    platform::Ref<platform::Collider> grabbableObjectCollider;
-    platform::TweenHandle grabTween;
-    bool isBeingGrabbed = false;
-    float grabProgress = 0;
-    // The last interaction routine started; never cleared, so a grab stop also cuts a lift.
-    platform::RoutineHandle interactionRoutineHandle;
-    platform::Ref<GrabProgressBar> linkedHealthBar;  // borrowed from the pool for the object's life
-    platform::Ref<platform::Transform> defaultParentTransform;
-    platform::Ref<GameStatsController> stats;  // while subscribed to it
-    D_Framework::Events::D_EventHandler levelInitializedAction{this, &TutorialGrabbableObject::OnLevelInitialized};
+    GrabSupport grab{*this,
+                     {grabDurationCalculator, grabProgressStepCalculator, isGrabbedInstantly, progressBarOffset},
+                     OnGrabProgressChanged};
 };
 
 }  // namespace game

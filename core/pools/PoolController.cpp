@@ -13,7 +13,17 @@ namespace D_Framework {
 void PoolController::InitializePool() {
     for (const PoolItem& item : itemsToPool) AddPool(item, item.parent.Get());
     exhaustionReported.assign(itemsToPool.size(), false);
+    unfitReported.assign(itemsToPool.size(), false);
 }
+
+namespace {
+
+std::string_view PoolName(std::size_t pool) {
+    const auto& names = platform::EnumNames<PooledObjectType>;
+    return pool < names.size() ? names[pool] : "no type";
+}
+
+}  // namespace
 
 platform::GameObject* PoolController::GetPooledElement(
     PooledObjectType pooledObjectType, const std::function<void(platform::GameObject*)>& pooledItemAction) {
@@ -23,15 +33,25 @@ platform::GameObject* PoolController::GetPooledElement(
     const auto pool = static_cast<std::size_t>(index);
     if (!element && !exhaustionReported[pool]) {
         exhaustionReported[pool] = true;
-        const auto& names = platform::EnumNames<PooledObjectType>;
-        const std::string_view name = pool < names.size() ? names[pool] : "no type";
         platform::Log::Error(
             "Pool {0} ({1}) has no free element left of its {2}; nothing was handed out. Raise its "
             "pooledAmount",
-            pool, name, pooledObjectsList[pool].size());
+            pool, PoolName(pool), pooledObjectsList[pool].size());
     }
     if (pooledItemAction) pooledItemAction(element);
     return element;
+}
+
+void PoolController::GiveBackUnfit(PooledObjectType pooledObjectType, platform::GameObject& element) {
+    const auto pool = static_cast<std::size_t>(pooledObjectType);
+    if (!unfitReported[pool]) {
+        unfitReported[pool] = true;
+        platform::Log::Error(
+            "Pool {0} ({1}) handed out \"{2}\", which lacks the component its users need; it was given "
+            "back. Fix the pool's pooledObject",
+            pool, PoolName(pool), element.Name());
+    }
+    element.SetActive(false);
 }
 
 void PoolController::DisableAllPooledElements(PooledObjectType pooledObjectType) {

@@ -1,19 +1,19 @@
 // PoolController: the game's pools (dust, grab progress bars, cash blocks, money popups), one per
 // PooledObjectType, reachable as the one PoolController. Borrow an element with GetPooledElement
-// and give it back by deactivating it.
+// (or its component, with GetPooledComponent) and give it back by deactivating it.
 #pragma once
 
 #include "core/pools/PooledObjectType.h"
 #include "core/pools/PoolingSingleton.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace platform {
-class GameObject;
 class Transform;
 }  // namespace platform
 
@@ -52,6 +52,19 @@ public:
     // size is too small for the scene, and the users go without until an element comes back.
     platform::GameObject* GetPooledElement(PooledObjectType pooledObjectType,
                                            const std::function<void(platform::GameObject*)>& pooledItemAction = {});
+    // The C of a free element of the type's pool, from the one PoolController; null without a
+    // controller, when the pool is dry (as above) or when the element has no C: that pool's
+    // template is wrong for its users, which is logged the first time, and the element goes
+    // back at once.
+    template <class C>
+    static C* GetPooledComponent(PooledObjectType pooledObjectType) {
+        PoolController* pools = Instance();
+        platform::GameObject* element = pools ? pools->GetPooledElement(pooledObjectType) : nullptr;
+        if (!element) return nullptr;
+        if (C* component = element->GetComponent<C>()) return component;
+        pools->GiveBackUnfit(pooledObjectType, *element);
+        return nullptr;
+    }
     // Deactivates every element of the type's pool, in use or not.
     void DisableAllPooledElements(PooledObjectType pooledObjectType);
 
@@ -61,8 +74,13 @@ protected:
     void InitializePool() override;
 
 private:
-    // Per pool: whether its exhaustion was logged already (once is enough to fix the data).
+    // Logs, once per pool, that an element lacks what its users need, and deactivates it.
+    void GiveBackUnfit(PooledObjectType pooledObjectType, platform::GameObject& element);
+
+    // Per pool: whether its exhaustion, or an element unfit for its users, was logged already
+    // (once is enough to fix the data).
     std::vector<bool> exhaustionReported;
+    std::vector<bool> unfitReported;
 };
 
 }  // namespace D_Framework

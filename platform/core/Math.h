@@ -28,6 +28,12 @@ Quat QuatFromEuler(Vec3 degrees);
 Vec3 EulerFromQuat(const Quat& rotation);
 // Wraps an angle in degrees into 0..360.
 float WrapDegrees(float degrees);
+// A vector of a plane turned counter-clockwise (x toward y) by an angle in radians.
+inline Vec2 Turn(Vec2 v, float radians) {
+    const float c = glm::cos(radians);
+    const float s = glm::sin(radians);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
 // Truncated toward zero; values past the int32 range stop at its ends, NaN gives 0 (a plain
 // cast of either would be undefined).
 std::int32_t TruncateSaturating(double value);

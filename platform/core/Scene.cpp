@@ -194,6 +194,7 @@ void Scene::DestroyMarked() {
                 if (child->GetGameObject().tornDown_) {
                     transform.children_.pop_back();
                     child->parent_ = nullptr;
+                    child->MarkStale();
                 } else {
                     child->SetParent(nullptr, true);
                 }

@@ -14,9 +14,23 @@ Mat4 Transform::LocalMatrix() const {
     return glm::scale(glm::translate(Mat4{1}, localPosition_) * glm::mat4_cast(localRotation_), localScale_);
 }
 
-Mat4 Transform::LocalToWorldMatrix() const {
-    const Mat4 local = LocalMatrix();
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+// The same arithmetic as climbing the parents on every read, so the values are the same to the bit.
+void Transform::Refresh() const {
+    if (parent_) {
+        const WorldPose& parent = parent_->World();
+        world_.matrix = parent.matrix * LocalMatrix();
+        world_.position = Vec3{parent.matrix * Vec4{localPosition_, 1}};
+        world_.rotation = parent.rotation * localRotation_;
+        world_.scale = parent.scale * localScale_;
+    } else {
+        world_ = {LocalMatrix(), localPosition_, localRotation_, localScale_};
+    }
+    stale_ = false;
+}
+
+void Transform::MarkBelow() {
+    stale_ = true;
+    for (Transform* child : children_) child->MarkStale();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3{LocalToWorldMatrix() * Vec4{local, 1}}; }
@@ -25,19 +39,13 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return Vec3{glm::inverse(LocalToWorldMatrix()) * Vec4{world, 1}};
 }
 
-Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-
 void Transform::SetPosition(Vec3 position) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
 }
-
-Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(Quat rotation) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * rotation : rotation);
+    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * rotation : rotation);
 }
-
-Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 void Transform::LookAt(Vec3 target) {
     const Vec3 direction = target - Position();
@@ -62,6 +70,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    MarkStale();
 
     if (worldPositionStays) {
         SetPosition(position);
@@ -69,6 +78,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3{1};
         for (int axis = 0; axis < 3; ++axis)
             localScale_[axis] = parentScale[axis] != 0.0f ? scale[axis] / parentScale[axis] : scale[axis];
+        MarkStale();
     }
     GetGameObject().RefreshActivation();
 }
@@ -90,6 +100,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
+    MarkStale();
 }
 
 }  // namespace platform

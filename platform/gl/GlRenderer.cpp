@@ -60,15 +60,15 @@ Instance SpriteInstance(const SpriteItem& sprite) {
     return {sprite.model, ToVec4(sprite.color), Vec4{kind, sprite.size.x, sprite.size.y, sprite.emptyArc}, Vec4{0}};
 }
 
-// A quad over the rectangle `min`, `size` of the canvas item's own space. The sprite shader
-// measures the shape's edges in pixels.
+// A quad over the rectangle `min`, `size` of the canvas item's own space, turned with it. The
+// sprite shader measures the shape's edges in pixels, along the quad's own sides.
 Instance CanvasInstance(const CanvasItem& item, Vec2 min, Vec2 size, SpriteShape shape, Vec4 fill) {
     const Vec2 centre = item.ToPixels(min + size * 0.5f);
     const Vec2 extent = size * item.PixelScale();
     const Vec2 pixels = glm::abs(size * item.scale) * item.scaleFactor;
     Mat4 model{1};
-    model[0].x = extent.x;
-    model[1].y = extent.y;
+    model[0] = Vec4{Turn({extent.x, 0}, item.rotation), 0, 0};
+    model[1] = Vec4{Turn({0, extent.y}, item.rotation), 0, 0};
     model[3] = Vec4{centre, 0, 1};
     return {model, ToVec4(item.color), Vec4{static_cast<float>(shape), pixels.x, pixels.y, 0}, fill};
 }

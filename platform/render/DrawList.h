@@ -76,8 +76,9 @@ struct DrawText {
 };
 
 // An image or a text of a canvas. `rect` is the element's rectangle in its own space (canvas
-// units, origin at its pivot); `scale` and `offset` place that space in its root canvas's space
-// (canvas units, origin bottom left, y up), which is `scaleFactor` screen pixels a unit.
+// units, origin at its pivot); `scale`, `rotation` (about the pivot) and `offset` place that space
+// in its root canvas's space (canvas units, origin bottom left, y up), which is `scaleFactor`
+// screen pixels a unit.
 struct CanvasItem {
     enum class Kind { Image, Text };
 
@@ -86,6 +87,7 @@ struct CanvasItem {
     Vec2 rectSize{0};
     Vec2 scale{1};
     Vec2 offset{0};
+    float rotation = 0;  // radians, counter-clockwise
     float scaleFactor = 1;
     ColorRGBA color;  // its alpha times the alpha of the canvas groups above it
 
@@ -103,7 +105,7 @@ struct CanvasItem {
     // Screen pixels (origin bottom left, y up) a canvas unit of the element's own space, on each axis.
     Vec2 PixelScale() const { return scale * scaleFactor; }
     // A point of the element's own space in screen pixels.
-    Vec2 ToPixels(Vec2 local) const { return local * PixelScale() + offset * scaleFactor; }
+    Vec2 ToPixels(Vec2 local) const { return Turn(local * PixelScale(), rotation) + offset * scaleFactor; }
 };
 
 struct DrawList {

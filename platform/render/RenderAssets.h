@@ -45,6 +45,7 @@ enum class SpriteShape : std::int32_t {
     Hand,        // a pointing hand, finger up
     SoftCircle,  // a disc that fades out toward its edge (glows, shadows)
     Text,        // a rendered text; not a name data can use
+    Shadow,      // a soft-edged patch with a solid middle (the shadows on the ground); not a data name
 };
 
 enum class TextAlignment : std::int32_t { Left, Center, Right };

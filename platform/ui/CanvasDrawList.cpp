@@ -33,6 +33,7 @@ CanvasItem* AddItem(DrawList& list, CanvasItem::Kind kind, const Placement& at, 
     item.rectSize = at.layout.rect.Size();
     item.scale = at.layout.scale;
     item.offset = at.layout.offset;
+    item.rotation = at.layout.rotation;
     item.scaleFactor = at.scaleFactor;
     item.color = color;
     return &item;

@@ -12,17 +12,33 @@
 
 namespace platform {
 Vec2 RectLayout::FromCanvas(Vec2 canvas) const {
+    const Vec2 turned = Turn(canvas - offset, -rotation);
     // A zero scale folds the element to its pivot; every canvas point maps there.
-    return {scale.x != 0 ? (canvas.x - offset.x) / scale.x : 0, scale.y != 0 ? (canvas.y - offset.y) / scale.y : 0};
+    return {scale.x != 0 ? turned.x / scale.x : 0, scale.y != 0 ? turned.y / scale.y : 0};
 }
 
 Rect RectLayout::CanvasRect() const {
-    const Vec2 a = ToCanvas(rect.Min());
-    const Vec2 b = ToCanvas(rect.Max());
-    const Vec2 low = glm::min(a, b);
-    const Vec2 high = glm::max(a, b);
+    const Vec2 min = rect.Min();
+    const Vec2 max = rect.Max();
+    Vec2 low = ToCanvas(min);
+    Vec2 high = low;
+    for (const Vec2 corner : {Vec2{max.x, min.y}, max, Vec2{min.x, max.y}}) {
+        const Vec2 point = ToCanvas(corner);
+        low = glm::min(low, point);
+        high = glm::max(high, point);
+    }
     return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
+
+namespace {
+
+// The turn of a local rotation about the screen's axis (z), in radians: where it takes the x axis.
+float TurnAboutScreenAxis(const Quat& rotation) {
+    const Vec3 x = rotation * Vec3{1, 0, 0};
+    return std::atan2(x.y, x.x);
+}
+
+}  // namespace
 
 const Canvas* RectTransform::DrivingCanvas() const {
     const Canvas* canvas = GetComponent<Canvas>();
@@ -106,9 +122,11 @@ RectLayout RectTransform::ChildLayout(const RectLayout& parent, const RectTransf
     const auto [anchorLow, anchorHigh] = child.AnchorCorners(parent.rect);
     const Vec2 size = anchorHigh - anchorLow + child.sizeDelta_;
     const Vec2 pivotInParent = anchorLow + (anchorHigh - anchorLow) * child.pivot_ + child.anchoredPosition_;
-    const Vec3 scale = child.GetTransform().LocalScale();
+    const Transform& transform = child.GetTransform();
+    const Vec3 scale = transform.LocalScale();
     return {Rect{-child.pivot_.x * size.x, -child.pivot_.y * size.y, size.x, size.y},
-            parent.scale * Vec2{scale.x, scale.y}, parent.ToCanvas(pivotInParent)};
+            parent.scale * Vec2{scale.x, scale.y}, parent.ToCanvas(pivotInParent),
+            parent.rotation + TurnAboutScreenAxis(transform.LocalRotation())};
 }
 
 Rect RectTransform::CanvasToScreen(const Screen& screen, const Canvas* rootCanvas, const Rect& canvasRect) {

@@ -2,8 +2,9 @@
 // parent element (or of the canvas). The anchors are fractions of the parent's rectangle (0,0
 // its bottom left, 1,1 its top right); the element's pivot sits at the anchors' reference point
 // plus anchoredPosition, and the element is as large as the span of its anchors plus sizeDelta.
-// The scale is its Transform's local scale (so tweens of scale act on the layout); the
-// Transform's position and rotation play no part on a canvas.
+// The scale is its Transform's local scale (so tweens of scale act on the layout), and the turn
+// of its Transform's local rotation about the screen's axis turns the element about its pivot
+// (so tweens of rotation show); the Transform's position plays no part on a canvas.
 //
 // The RectTransform of a root canvas's own object is driven by the canvas: it covers the canvas,
 // reads back anchors 0, pivot 0.5, the canvas's size as sizeDelta, and ignores writes.
@@ -21,15 +22,19 @@ class Canvas;
 struct Screen;
 
 // Where an element lies: its rectangle in its own space (canvas units, origin at its pivot) and
-// the mapping of that space into its root canvas's space (canvas units, origin bottom left).
+// the mapping of that space into its root canvas's space (canvas units, origin bottom left):
+// scaled, turned about the pivot, then moved. The turns of nested elements add up; a turned
+// child of an element scaled unevenly keeps its own shape (the skew is dropped).
 struct RectLayout {
     Rect rect;
     Vec2 scale{1};
     Vec2 offset{0};
+    float rotation = 0;  // radians, counter-clockwise
 
-    Vec2 ToCanvas(Vec2 local) const { return local * scale + offset; }
+    Vec2 ToCanvas(Vec2 local) const { return Turn(local * scale, rotation) + offset; }
     Vec2 FromCanvas(Vec2 canvas) const;
-    // The rectangle in the root canvas's space.
+    // The smallest upright rectangle around the element in the root canvas's space (what
+    // pointers hit).
     Rect CanvasRect() const;
 };
 

@@ -114,13 +114,15 @@ TEST_F(DrawListTest, WorldHoldsTheVisibleRenderersWithTheirPlacesAndMaterials) {
 
     ASSERT_EQ(drawn.sprites.size(), 2u) << "the body's shadow, then the ring, in the scene's order";
     const SpriteItem& shadow = drawn.sprites[0];
-    EXPECT_EQ(shadow.shape, SpriteShape::SoftCircle);
+    EXPECT_EQ(shadow.shape, SpriteShape::Shadow);
     EXPECT_FALSE(shadow.fillRing);
     const Vec3 underBody = Apply(shadow.model, {0, 0, 0});
-    EXPECT_NEAR(underBody.x, 10, TOLERANCE);
-    EXPECT_NEAR(underBody.z, 0, TOLERANCE);
     EXPECT_LT(underBody.y, 0.05f) << "on the ground, not at the body's height";
-    EXPECT_LT(shadow.color.a, 0.38f) << "a raised body's shadow is fainter";
+    // Cast away from the sun, but near the spot under the body.
+    const Vec2 cast = Vec2{underBody.x - 10, underBody.z};
+    EXPECT_GT(glm::dot(cast, Vec2{drawn.light.direction.x, drawn.light.direction.z}), 0) << "away from the sun";
+    EXPECT_LT(glm::length(cast), 2.0f) << "near the spot under the body";
+    EXPECT_LT(shadow.color.a, 0.4f) << "a raised body's shadow is fainter";
     const SpriteItem& area_ = drawn.sprites[1];
     EXPECT_TRUE(area_.fillRing);
     EXPECT_EQ(area_.emptyArc, 90);
@@ -173,6 +175,33 @@ TEST_F(DrawListTest, CanvasItemsComeInStackingOrderWhereTheLayoutPutsThem) {
         ExpectNear({min, 0}, {screen.x, height - screen.y - screen.height, 0}, names[i]);
         ExpectNear({max, 0}, {screen.x + screen.width, height - screen.y, 0}, names[i]);
     }
+}
+
+TEST_F(DrawListTest, ATurnedElementTurnsAboutItsPivotAndCarriesItsChildrenAlong) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    Image& hand = MakeImage("hand", canvas.GetTransform());  // 200 x 100 about its centre
+    hand.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    Image& tip = MakeImage("tip", hand.GetTransform());
+    tip.GetComponent<RectTransform>()->SetAnchoredPosition({50, 0});
+    tip.GetTransform().SetLocalEulerAngles({0, 0, 30});
+
+    const DrawList& drawn = Build();
+    ASSERT_EQ(drawn.canvas.size(), 2u);
+    const CanvasItem& turned = drawn.canvas[0];
+    EXPECT_NEAR(turned.rotation, glm::radians(90.0f), TOLERANCE);
+    const Vec2 pivot = turned.ToPixels(Vec2{0});
+    // A quarter turn counter-clockwise: the right edge's middle now lies above the pivot.
+    ExpectNear({turned.ToPixels({100, 0}) - pivot, 0}, {0, 100 * turned.scaleFactor, 0}, "right edge");
+    ExpectNear({turned.ToPixels({0, 50}) - pivot, 0}, {-50 * turned.scaleFactor, 0, 0}, "top edge");
+
+    const CanvasItem& child = drawn.canvas[1];
+    EXPECT_NEAR(child.rotation, glm::radians(120.0f), TOLERANCE) << "the turns add up";
+    ExpectNear({child.ToPixels(Vec2{0}) - pivot, 0}, {0, 50 * child.scaleFactor, 0}, "moved with its parent");
+
+    // What pointers hit is the upright box around the turned element.
+    const Rect box = hand.GetComponent<RectTransform>()->Layout().CanvasRect();
+    EXPECT_NEAR(box.width, 100, TOLERANCE);
+    EXPECT_NEAR(box.height, 200, TOLERANCE);
 }
 
 TEST_F(DrawListTest, CanvasGroupsFoldTheirAlphaIntoTheItemsBelowThem) {

@@ -115,6 +115,22 @@ TEST_F(PhysicsTest, TriggerGrowingWithItsParentsScaleCatchesWhatItNowOverlapsThe
     EXPECT_EQ(NextStep(), (Lines{"Volume: TriggerExit Fence", "Volume: TriggerExit Cow"}));
 }
 
+// The beam's volume hangs two levels below the rig that flies: moving the rig alone must move it.
+TEST_F(PhysicsTest, MovingAGrandparentMovesTheColliderBelowItInTheSameStep) {
+    GameObject& rig = Place("Rig", {0, 0, 0});
+    GameObject& arm = Place("Arm", {0, 0, 0}, &rig);
+    GameObject& volume = Place("Volume", {0, 0, 0}, &arm);
+    Box(volume, Vec3{1}, true);
+    Log(volume);
+    Box(Place("Fence", {3, 0, 0}), Vec3{1});
+
+    EXPECT_EQ(NextStep(), Lines{});
+    rig.GetTransform().SetPosition({3, 0, 0});
+    EXPECT_EQ(NextStep(), Lines{"Volume: TriggerEnter Fence"});
+    rig.GetTransform().SetPosition({0, 0, 0});
+    EXPECT_EQ(NextStep(), Lines{"Volume: TriggerExit Fence"});
+}
+
 // --- contacts ending with their colliders ------------------------------------------------------
 
 struct EndingCase {

@@ -4,6 +4,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 
+#include <functional>
+
 using platform::Transform;
 using platform::Vec3;
 
@@ -57,6 +59,53 @@ TEST_F(TransformTest, ReparentingKeepsWorldValuesOrLocalValues) {
     moved.SetParent(nullptr, true);
     ExpectNear(moved.Position(), {-1, 2, 17});
     EXPECT_EQ(parent.ChildCount(), 1u);
+}
+
+// World values are kept between reads: every kind of change above a transform must reach it,
+// however deep it sits and whether or not it was read since.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+    struct Case {
+        const char* change;
+        std::function<void(Transform& top, Transform& middle, Transform& other)> apply;
+    };
+    const Case cases[] = {
+        {"top moves", [](Transform& top, Transform&, Transform&) { top.SetPosition({4, 5, 6}); }},
+        {"top turns", [](Transform& top, Transform&, Transform&) { top.SetEulerAngles({0, 30, 0}); }},
+        {"top grows", [](Transform& top, Transform&, Transform&) { top.SetLocalScale({3, 1, 2}); }},
+        {"middle moves", [](Transform&, Transform& middle, Transform&) { middle.SetLocalPosition({0, 2, 0}); }},
+        {"middle goes under another",
+         [](Transform&, Transform& middle, Transform& other) { middle.SetParent(&other, false); }},
+        {"middle becomes a root", [](Transform&, Transform& middle, Transform&) { middle.SetParent(nullptr, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Transform& top = Make("top");
+        top.SetPosition({1, 0, 0});
+        Transform& middle = Make("middle", &top);
+        middle.SetLocalPosition({0, 0, 1});
+        middle.SetEulerAngles({0, 90, 0});
+        Transform& leaf = Make("leaf", &middle);
+        leaf.SetLocalPosition({0, 0, 2});
+        Transform& other = Make("other");
+        other.SetPosition({-5, 0, 0});
+        other.SetLocalScale({2, 2, 2});
+        (void)leaf.Position();  // read, so that what it keeps is up to date before the change
+        (void)middle.Rotation();
+
+        c.apply(top, middle, other);
+        platform::Mat4 expected = leaf.LocalMatrix();
+        platform::Quat rotation = leaf.LocalRotation();
+        Vec3 scale = leaf.LocalScale();
+        for (const Transform* node = leaf.Parent(); node; node = node->Parent()) {
+            expected = node->LocalMatrix() * expected;
+            rotation = node->LocalRotation() * rotation;
+            scale = node->LocalScale() * scale;
+        }
+        ExpectNear(leaf.Position(), Vec3{expected[3]});
+        ExpectNear(leaf.TransformPoint({1, 0, 0}), Vec3{expected * platform::Vec4{1, 0, 0, 1}});
+        ExpectNear(leaf.Forward(), rotation * Vec3{0, 0, 1});
+        ExpectNear(leaf.LossyScale(), scale);
+    }
 }
 
 TEST_F(TransformTest, ParentingUnderOwnDescendantIsRefused) {

@@ -156,4 +156,19 @@ TEST_F(TutorialGrabbableObjectTest, AnInstantlyGrabbedObjectLiftsOnTheFirstReque
     EXPECT_EQ(Score(), 1);
 }
 
+TEST_F(TutorialGrabbableObjectTest, TheBeamLeavingCutsTheLiftOfAnInstantGrabToo) {
+    TutorialGrabbableObject& crate = Object({5, 0.5f, 0}, true);
+    RunFrames(1);
+    crate.Interact(*beam);
+    RunFrames(2);
+    ASSERT_TRUE(crate.IsLifting());
+
+    crate.StopInteraction(*beam);
+    EXPECT_FALSE(crate.IsLifting());
+    EXPECT_EQ(crate.GetTransform().LocalScale(), Vec3{2});
+    RunFrames(40);
+    EXPECT_EQ(Score(), 0) << "a cut lift scores nothing";
+    EXPECT_TRUE(crate.GetGameObject().ActiveSelf());
+}
+
 }  // namespace
