@@ -428,7 +428,10 @@ def main():
             page = browser.page(history)
             restarted = changed and load(page, address)
             level = page.report()["levelIndexRaw"] if restarted else None
-            checks.check("a change survives the browser killed a second later", level == 5, f"level {level}")
+            checks.check("a change survives the browser killed a second later", level == 5,
+                         f"level {level}" if restarted else
+                         "no first frame " + ("after the restart" if changed else "in the load that changed it") +
+                         "; ".join(page.problems()))
 
             # The bot plays: frames a second over ten seconds.
             if load(page, f"{address}?arg=--autoplay"):
