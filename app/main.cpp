@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     platform::Engine& engine = run->engine.emplace(
         platform::OpenPreferencesFile(options.prefs.value_or(platform::DefaultPreferencesPath())));
     if (options.level) game::StoreLevelIndex(engine, *options.level);
+    engine.GetAudio().SetMuted(options.mute);
     game::LoadMainScene(*run->library, engine, options.seed, options.scene);
     // A browser's page reads the run report of the game as it stands (the page's tests do).
     platform::ShowToPage([&engine] {

@@ -2,6 +2,7 @@
 
 #include "platform/app/ScopedFrameRenderer.h"
 #include "platform/app/SdlRumble.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/GlProgram.h"
@@ -78,9 +79,6 @@ private:
                 break;
             case SDL_KEYDOWN: {
                 if (event.key.repeat) break;
-#ifndef __EMSCRIPTEN__
-                if (event.key.keysym.sym == SDLK_ESCAPE) return false;  // a page has nothing to go back to
-#endif
                 if (event.key.keysym.sym == SDLK_F1 && overlay_) {
                     renderer_.overlayShown = !renderer_.overlayShown;
                     break;
@@ -140,9 +138,10 @@ private:
     SDL_FingerID finger_ = 0;
 };
 
-// Lends the window to the engine for one run: its drawing, its controller's rumble and the
-// overlay. Declared after the window, it hands them back before the window and its context go,
-// also when a RenderError ends the run midway.
+// Lends the window to the engine for one run: its drawing, its controller's rumble, its speakers
+// and the overlay. Declared after the window, it hands them back before the window and its
+// context go, also when a RenderError ends the run midway. The speakers open once the first frame
+// is shown: finding the sound device can take longer than the whole start.
 class WindowSession {
 public:
     WindowSession(Engine& engine, GlWindow& window, WindowRenderer& renderer, WindowOverlay* overlay)
@@ -150,8 +149,10 @@ public:
         if (overlay_) overlay_->Attach(window.Handle(), window.Context());
         engine_.GetHaptics().SetBackend(CreateSdlRumble());
     }
+    void OpenSpeakers() { engine_.GetAudio().SetDevice(OpenSdlAudioDevice(engine_.GetAudio().GetMixer())); }
     ~WindowSession() {
-        engine_.GetHaptics().SetBackend(nullptr);  // before SDL goes with the window
+        engine_.GetAudio().SetDevice(nullptr);     // before SDL goes with the window
+        engine_.GetHaptics().SetBackend(nullptr);
         if (overlay_) overlay_->Detach();
     }
 
@@ -179,7 +180,7 @@ public:
         engine_.SetScreenSize(drawable.width, drawable.height);
         session_.emplace(engine_, window_, renderer_, overlay);
         startTime_ = engine_.GetTime().time;
-        if (input) input->QueueInto(engine_.GetInput(), startTime_, engine_.GetScreen().Size());
+        if (input) input->QueueInto(engine_.GetInput(), engine_.GetTime().unscaledTime, engine_.GetScreen().Size());
     }
 
     // Runs the next frame; false, running none, once the run is over. Throws RenderError.
@@ -192,6 +193,7 @@ public:
         previous_ = now;
         ++summary_.frames;
         hooks_.AfterFrame(summary_.frames);
+        if (summary_.frames == 1) session_->OpenSpeakers();
         return true;
     }
 

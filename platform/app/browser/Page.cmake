@@ -1,6 +1,6 @@
 # The browser build's page: index.html, index.js, index.wasm and index.data, which any static
-# web host serves as they are. The data holds the game's data folder and only the fonts the game
-# draws with: the default one and those its data names.
+# web host serves as they are. The data holds the game's data folder (with the fonts it ships) and
+# of the system's fonts only those the game draws with: the default one and those its data names.
 set(page ${CMAKE_CURRENT_LIST_DIR}/page.html)
 set(store_script ${CMAKE_CURRENT_LIST_DIR}/store.js)
 
@@ -24,20 +24,23 @@ endforeach()
 list(REMOVE_DUPLICATES fonts)
 set(font_options)
 foreach(font ${fonts})
+  if(EXISTS ${PROJECT_SOURCE_DIR}/data/fonts/${font}.ttf)
+    continue()
+  endif()
   set(font_file /usr/share/fonts/truetype/dejavu/${font}.ttf)
   if(NOT EXISTS ${font_file})
     message(FATAL_ERROR "The data draws with the font ${font}, which is not in ${font_file} (fonts-dejavu-core)")
   endif()
   list(APPEND font_options "SHELL:--preload-file ${font_file}@/fonts/${font}.ttf")
 endforeach()
-message(STATUS "The page brings the fonts: ${fonts}")
+message(STATUS "The page brings the fonts: ${fonts} (the system's: ${font_options})")
 
 set_target_properties(herdlift PROPERTIES OUTPUT_NAME index SUFFIX .html)
 target_link_options(herdlift PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sEXPORTED_RUNTIME_METHODS=ccall -sMINIFY_HTML=0 -lidbfs.js
   "SHELL:--shell-file ${page}" "SHELL:--pre-js ${store_script}"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@${HERDLIFT_BROWSER_DATA_DIR}" ${font_options})
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@${HERDLIFT_DATA_DIR}" ${font_options})
 set_property(TARGET herdlift APPEND PROPERTY LINK_DEPENDS ${page} ${store_script} ${data_files})
 # libpng's pkg-config file names zlib for static links only, which the imported target leaves out.
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
