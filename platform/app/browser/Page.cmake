@@ -3,6 +3,7 @@
 # of the system's fonts only those the game draws with: the default one and those its data names.
 set(page ${CMAKE_CURRENT_LIST_DIR}/page.html)
 set(store_script ${CMAKE_CURRENT_LIST_DIR}/store.js)
+set(sdl_functions ${CMAKE_CURRENT_LIST_DIR}/sdl-functions.json)
 
 file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
 file(STRINGS ${PROJECT_SOURCE_DIR}/platform/render/RenderAssets.h default_font REGEX "DEFAULT_FONT = \"")
@@ -39,9 +40,12 @@ set_target_properties(herdlift PROPERTIES OUTPUT_NAME index SUFFIX .html)
 target_link_options(herdlift PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sEXPORTED_RUNTIME_METHODS=ccall -sMINIFY_HTML=0 -lidbfs.js
+  # SDL's audio reaches these from its own JavaScript: the audio starts on the first touch or key.
+  # (In a file: the names' "$" would not survive the build tool and the shell.)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${sdl_functions}
   "SHELL:--shell-file ${page}" "SHELL:--pre-js ${store_script}"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@${HERDLIFT_DATA_DIR}" ${font_options})
-set_property(TARGET herdlift APPEND PROPERTY LINK_DEPENDS ${page} ${store_script} ${data_files})
+set_property(TARGET herdlift APPEND PROPERTY LINK_DEPENDS ${page} ${store_script} ${sdl_functions} ${data_files})
 # libpng's pkg-config file names zlib for static links only, which the imported target leaves out.
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 target_link_libraries(herdlift PRIVATE PkgConfig::ZLIB)
