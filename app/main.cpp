@@ -12,13 +12,15 @@
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/InputRecorder.h"
 #include "platform/app/ScreenshotRunner.h"
+#include "platform/app/StopSignals.h"
 #include "platform/app/WindowRunner.h"
 #include "platform/core/DeveloperCommands.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/io/WholeFile.h"
 
-#include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -27,9 +29,18 @@
 
 namespace {
 
-std::atomic<bool> stopRequested{false};
-
-void RequestStop(int) { stopRequested.store(true); }
+// A file the run is asked for that cannot be written is refused before the run, not after it.
+bool OutputsCanBeWritten(const game::LaunchOptions& options) {
+    bool fine = true;
+    for (const auto* file : {&options.screenshot, &options.report, &options.record}) {
+        if (!*file) continue;
+        if (const auto problem = platform::CheckWholeFileTarget(**file)) {
+            std::cerr << "herdlift: " << *problem << "\n";
+            fine = false;
+        }
+    }
+    return fine;
+}
 
 // What a run keeps from start to end, in one object on the heap: in a browser the page calls
 // every frame itself, after main's stack has been unwound.
@@ -51,10 +62,12 @@ struct Run {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::CatchStopSignals();
     const auto parsed = game::ParseCommandLine(argc, argv);
     if (const auto* early = std::get_if<game::EarlyExit>(&parsed)) return early->code;
     const auto run = std::make_unique<Run>(std::get<game::LaunchOptions>(parsed));
     const game::LaunchOptions& options = run->options;
+    if (!OutputsCanBeWritten(options)) return 1;
     // A screenshot's OpenGL starts on a thread of its own while the data loads and the scene builds.
     if (options.screenshot) run->offscreen.emplace(platform::WindowSize{options.windowWidth, options.windowHeight});
 
@@ -80,11 +93,14 @@ int main(int argc, char** argv) {
         run->input = std::move(std::get<platform::InputScript>(loaded));
     }
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-
-    platform::Engine& engine = run->engine.emplace(
-        platform::OpenPreferencesFile(options.prefs.value_or(platform::DefaultPreferencesPath())));
+    std::unique_ptr<platform::PreferencesStore> store;
+    try {
+        store = platform::OpenPreferencesFile(options.prefs.value_or(platform::DefaultPreferencesPath()));
+    } catch (const platform::PreferencesFileRefused& refused) {
+        std::cerr << "herdlift: " << refused.what() << "\nThe game does not start.\n";
+        return 1;
+    }
+    platform::Engine& engine = run->engine.emplace(std::move(store));
     if (options.level) game::StoreLevelIndex(engine, *options.level);
     engine.GetAudio().SetMuted(options.mute);
     game::LoadMainScene(*run->library, engine, options.seed, options.scene);
@@ -115,13 +131,16 @@ int main(int argc, char** argv) {
     auto& recorder = run->recorder;
     if (options.record) recorder.emplace(engine);
     const platform::WindowSize size{options.windowWidth, options.windowHeight};
+    const std::atomic<bool>& stopRequested = platform::StopRequested();
     platform::RunSummary summary;
+    // Each file the run was asked for is written even when another cannot be.
+    bool written = true;
     if (options.screenshot) {
-        const auto shot = platform::RunScreenshot(engine, {*options.screenshot, size, options.frames.value_or(1)},
-                                                  *run->offscreen, hooks, script);
+        const auto shot = platform::RunScreenshot(
+            engine, {*options.screenshot, size, options.frames.value_or(1), &stopRequested}, *run->offscreen, hooks, script);
         if (!shot.error.empty()) {
             std::cerr << "herdlift: no screenshot: " << shot.error << "\n";
-            return 1;
+            written = false;
         }
         summary = shot.summary;
     } else if (options.headless) {
@@ -138,10 +157,10 @@ int main(int argc, char** argv) {
         }
         summary = result.summary;
     }
+    if (const int signal = platform::StopSignal())
+        platform::Log::Info("Stopped by {0}", signal == SIGINT ? "SIGINT" : "SIGTERM");
     platform::Log::Info("Ran {0} frames: {1:.3f} s simulated, {2:.3f} s wall time", summary.frames,
                         summary.simulatedSeconds, summary.wallSeconds);
-    // Each file the run was asked for is written even when another cannot be.
-    bool written = true;
     if (recorder) {
         if (const auto problem = recorder->Write(*options.record)) {
             platform::Log::Error("No recording: {0}", *problem);
