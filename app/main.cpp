@@ -136,8 +136,9 @@ int main(int argc, char** argv) {
     // Each file the run was asked for is written even when another cannot be.
     bool written = true;
     if (options.screenshot) {
-        const auto shot = platform::RunScreenshot(
-            engine, {*options.screenshot, size, options.frames.value_or(1), &stopRequested}, *run->offscreen, hooks, script);
+        const auto shot = platform::RunScreenshot(engine,
+                                                  {*options.screenshot, size, options.frames.value_or(1), &stopRequested},
+                                                  *run->offscreen, hooks, script);
         if (!shot.error.empty()) {
             std::cerr << "herdlift: no screenshot: " << shot.error << "\n";
             written = false;
