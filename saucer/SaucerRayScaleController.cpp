@@ -7,6 +7,7 @@
 #include "saucer/SaucerRay.h"
 
 #include <algorithm>
+#include <variant>
 
 namespace game {
 
@@ -41,20 +42,36 @@ void SaucerRayScaleController::Update() {
     GetTransform().SetLocalScale(initialScale * progress);
 }
 
-void SaucerRayScaleController::OnInputStarted(const EventPayload& /*payload*/) {
-    // A touch inside an area (a tap on an upgrade button) leaves the beam retracted there.
-    if (fillAreasInside == 0) isGainingProgress = true;
+namespace {
+
+// The area a fill-area notice names; empty when it names none.
+platform::Ref<platform::Transform> AreaOf(const EventPayload& payload) {
+    const auto* area = std::get_if<platform::Ref<platform::Transform>>(&payload);
+    return area ? *area : platform::Ref<platform::Transform>{};
 }
 
-void SaucerRayScaleController::OnFillAreaEntered(const EventPayload& /*payload*/) {
-    ++fillAreasInside;
+}  // namespace
+
+bool SaucerRayScaleController::IsInsideFillArea() {
+    std::erase_if(fillAreasInside, [](const platform::Ref<platform::Transform>& area) { return !area; });
+    return !fillAreasInside.empty();
+}
+
+void SaucerRayScaleController::OnInputStarted(const EventPayload& /*payload*/) {
+    // A touch inside an area (a tap on an upgrade button) leaves the beam retracted there.
+    if (!IsInsideFillArea()) isGainingProgress = true;
+}
+
+void SaucerRayScaleController::OnFillAreaEntered(const EventPayload& payload) {
+    fillAreasInside.push_back(AreaOf(payload));
     isGainingProgress = false;
 }
 
-void SaucerRayScaleController::OnFillAreaExited(const EventPayload& /*payload*/) {
-    // Never below zero: an area made while the saucer already stood in it is left without entry.
-    fillAreasInside = std::max(0, fillAreasInside - 1);
-    if (fillAreasInside == 0) isGainingProgress = true;
+void SaucerRayScaleController::OnFillAreaExited(const EventPayload& payload) {
+    // An area made while the saucer already stood in it is left without entry: nothing to forget.
+    const auto entry = std::find(fillAreasInside.begin(), fillAreasInside.end(), AreaOf(payload));
+    if (entry != fillAreasInside.end()) fillAreasInside.erase(entry);
+    if (!IsInsideFillArea()) isGainingProgress = true;
 }
 
 REGISTER_COMPONENT(SaucerRayScaleController);

@@ -9,9 +9,10 @@
 // It sits on a strict ancestor of the SaucerRay object: the BeamRadius upgrade sets the SaucerRay
 // object's own scale, which this controller's per-frame scale would overwrite.
 //
-// It counts the fill areas the saucer is inside (entries less exits), so that a touch while
-// standing in one (a tap on an upgrade button) does not extend the beam there. It lives for the
-// whole game and never lets go of its listeners.
+// It keeps the fill areas the saucer is inside (each entered and not yet left), so that a touch
+// while standing in one (a tap on an upgrade button) does not extend the beam there. An area
+// destroyed under the saucer sends no exit; once gone it no longer counts. It lives for the whole
+// game and never lets go of its listeners.
 #pragma once
 
 #include "core/events/EventController.h"
@@ -19,7 +20,10 @@
 #include "platform/core/DataReport.h"
 #include "platform/core/Math.h"
 
-#include <cstdint>
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
+#include <vector>
 
 namespace game {
 
@@ -48,7 +52,10 @@ private:
     float progress = 0;
     bool isGainingProgress = false;
     platform::Vec3 initialScale{1};
-    std::int32_t fillAreasInside = 0;
+    // Whether the saucer stands in an area that still exists; forgets the gone ones.
+    bool IsInsideFillArea();
+
+    std::vector<platform::Ref<platform::Transform>> fillAreasInside;  // one entry per entry not yet left
     D_Framework::Events::D_EventHandler inputStartedAction{this, &SaucerRayScaleController::OnInputStarted};
     D_Framework::Events::D_EventHandler fillAreaEnteredAction{this, &SaucerRayScaleController::OnFillAreaEntered};
     D_Framework::Events::D_EventHandler fillAreaExitedAction{this, &SaucerRayScaleController::OnFillAreaExited};

@@ -5,13 +5,15 @@
 // fires FillCompleteInteract at the end of the frame in which the progress reaches 0, or at once
 // when the area is still full from before; leaving stops it.
 //
-// Every fill area raises FillAreaEntered and FillAreaExited on the event bus.
+// Every fill area raises FillAreaEntered and FillAreaExited on the event bus, with its own
+// transform, so that a listener can tell the areas apart and see when one is gone.
 #pragma once
 
 #include "core/Yield_Utilities.h"
 #include "core/events/EventController.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Renderer.h"
 #include "platform/routine/Routine.h"
 #include "world/InteractableAreaBase.h"
@@ -45,13 +47,15 @@ public:
     }
 
     void Interact(T& interactionTarget) override {
-        D_Framework::Events::EventController::TriggerEvent(D_Framework::Events::ObservedEventType::FillAreaEntered);
+        D_Framework::Events::EventController::TriggerEvent(D_Framework::Events::ObservedEventType::FillAreaEntered,
+                                                           platform::Ref<platform::Transform>(this->GetTransform()));
         sign = -1;
         fillInteractionRoutine = this->StartCoroutine(FillInteraction(platform::Ref<T>(interactionTarget)));
     }
 
     void StopInteraction(T& /*interactionTarget*/) override {
-        D_Framework::Events::EventController::TriggerEvent(D_Framework::Events::ObservedEventType::FillAreaExited);
+        D_Framework::Events::EventController::TriggerEvent(D_Framework::Events::ObservedEventType::FillAreaExited,
+                                                           platform::Ref<platform::Transform>(this->GetTransform()));
         sign = +1;
         // Stopping a routine that already ended does nothing.
         if (fillInteractionRoutine) this->StopCoroutine(fillInteractionRoutine);

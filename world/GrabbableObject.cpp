@@ -57,8 +57,12 @@ void GrabbableObject::Interact(SaucerRay& ray) {
 }
 
 void GrabbableObject::StopInteraction(SaucerRay& ray) {
+    // A lift under way goes on, and the beam's leaving means nothing to it: its collider turning
+    // into a trigger as it leaves the ground parts it from the beam for a step, and that exit must
+    // neither set its roaming off again nor clear its grab.
+    if (phase == GrabPhase::Lifting) return;
     InteractableItemBase::StopInteraction(ray);
-    // Ends a charge; a lift under way goes on, it is not the routine's.
+    // Ends a charge.
     grab.EndCharge();
     if (phase == GrabPhase::Charging) phase = GrabPhase::Free;
     // Only its own place: a request that was refused reserved none, and releasing one anyway

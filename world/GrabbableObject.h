@@ -7,7 +7,8 @@
 //
 // A grab request passes when the object is interactable, the BeamRadius level reaches the
 // object's threshold and the beam has room; it then reserves one cargo place until the lift
-// begins or the beam leaves. Only the beam leaving interrupts a grab, and only while it charges.
+// begins or the beam leaves. Only the beam leaving interrupts a grab, and only while it charges;
+// while it lifts, the beam's leaving is not even heard (see StopInteraction).
 // Once a lift has begun the object is no longer interactable, so a beam that leaves and comes
 // back during the lift cannot register it a second time.
 //

@@ -12,7 +12,8 @@ void VisualActionBlock::ExecuteActionBlock(platform::Component& owner) {
     for (std::size_t i = 0; i < atOnce; ++i) actionBlock[i].InvokeVisualAction();
     if (!search.hasDelay) return;
     currentActionIndex = search.delayActionIndex;
-    MB_Utilities::StartHostCoroutine(BlockRoutine(owner));
+    MB_Utilities::StartHostCoroutine(
+        BlockRoutine({actionBlock.begin() + search.delayActionIndex, actionBlock.end()}, owner));
 }
 
 float VisualActionBlock::MaxBlockDelay() const {
@@ -27,14 +28,14 @@ VisualActionBlock::VisualActionBlockDelaySearchData VisualActionBlock::Determine
     return {false, -1};
 }
 
-platform::Routine VisualActionBlock::BlockRoutine(platform::Ref<platform::Component> owner) {
+platform::Routine VisualActionBlock::BlockRoutine(std::vector<VisualAction> delayed,
+                                                  platform::Ref<platform::Component> owner) {
     // One walk through the delayed part rather than a routine per action that awaits the next:
     // the same waits, without a nesting that deepens with every action.
-    while (owner && static_cast<std::size_t>(currentActionIndex) < actionBlock.size()) {
-        co_await platform::WaitForSeconds{actionBlock[currentActionIndex].ActionDelay()};
-        if (!owner) co_return;  // the block went with its owner
-        actionBlock[currentActionIndex].InvokeVisualAction();
-        ++currentActionIndex;
+    for (const VisualAction& action : delayed) {
+        co_await platform::WaitForSeconds{action.ActionDelay()};
+        action.InvokeVisualAction();
+        if (owner) ++currentActionIndex;  // the block goes with its owner
     }
 }
 

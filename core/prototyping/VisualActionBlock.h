@@ -1,7 +1,8 @@
 // VisualActionBlock: a numbered block of visual actions, run on one tick of a prototyping
 // trigger. The actions before the first one with a delay run at once; from that one on, each
 // waits its own delay after the one before it (a delay of 0 waits for the next frame), on the
-// routine host.
+// routine host. The delayed part runs from its own copy of those actions, so it goes on when the
+// component holding the block is gone; an action whose target is gone is skipped.
 #pragma once
 
 #include "core/prototyping/VisualAction.h"
@@ -32,8 +33,8 @@ public:
         v("actionBlock", c.actionBlock);
     }
 
-    // `owner` is the component whose settings hold the block: the delayed part ends when it is
-    // destroyed, as the block goes with it.
+    // `owner` is the component whose settings hold the block: currentActionIndex follows the
+    // delayed part while it exists.
     void ExecuteActionBlock(platform::Component& owner);
     // The longest delay of its actions, never below 0.
     float MaxBlockDelay() const;
@@ -41,7 +42,7 @@ public:
     VisualActionBlockDelaySearchData DetermineRoutineUse() const;
 
 private:
-    platform::Routine BlockRoutine(platform::Ref<platform::Component> owner);
+    platform::Routine BlockRoutine(std::vector<VisualAction> delayed, platform::Ref<platform::Component> owner);
 };
 
 }  // namespace D_Framework::VisualPrototyping

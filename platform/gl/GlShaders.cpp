@@ -181,6 +181,9 @@ void main() {
         float r = length(vLocal / size) * 2.0;
         color.a *= pow(clamp(1.0 - r, 0.0, 1.0), 1.4);
     } else if (kind == 12) {
+        float r = length(vLocal / size) * 2.0;
+        color.a *= 1.0 - smoothstep(0.5, 1.0, r);
+    } else if (kind == 13) {
         // The ring lies on the ground: the part beyond the arc (counted clockwise from the far
         // side, seen from above) is filled; the rest shows faintly.
         vec2 n = vLocal / side;

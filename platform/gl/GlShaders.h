@@ -14,7 +14,7 @@ extern const char* const MESH_FRAGMENT;
 extern const char* const SPRITE_VERTEX;
 extern const char* const SPRITE_FRAGMENT;
 // The sprite kind beyond SpriteShape's own: a fill area's ring.
-inline constexpr int SPRITE_KIND_FILL_RING = 12;
+inline constexpr int SPRITE_KIND_FILL_RING = 13;
 
 // The sky: one triangle over the whole screen, a gradient from the horizon up.
 extern const char* const SKY_VERTEX;

@@ -11,19 +11,28 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace platform {
 namespace {
 
-// Blob shadows: where the ground is, how much larger than the object's footprint, and how they
-// shrink and fade as the object rises.
+// Soft shadows: each one a blurred patch of the object's footprint on the ground, cast away
+// from the sun. It lies where the sun's rays through the object's middle meet the ground and
+// stretches along them with the object's height; objects off the ground cast theirs smaller and
+// fainter, as a softer light would.
 // NOTE: the ground is taken as the plane y = 0, which every level lies on; nothing is ray cast.
 constexpr float GROUND_HEIGHT = 0.0f;
 constexpr float SHADOW_LIFT = 0.02f;
-constexpr float SHADOW_SPREAD = 1.15f;
-constexpr float SHADOW_ALPHA = 0.38f;
+constexpr float SHADOW_SPREAD = 1.1f;
+constexpr float SHADOW_ALPHA = 0.45f;
 constexpr float SHADOW_SHRINK_PER_METRE = 0.1f;
 constexpr float SHADOW_FADE_PER_METRE = 0.2f;
+// How far the sun pushes the shadow of a raised object at most, so that the shadow of the
+// saucer and of a lifted animal stays near the spot under them.
+constexpr float SHADOW_MAX_CAST_HEIGHT = 1.0f;
+// The share of the object's height the shadow stretches by (a low sun makes long shadows).
+constexpr float SHADOW_STRETCH = 0.8f;
 constexpr ColorRGBA SHADOW_COLOR{0.12f, 0.14f, 0.25f, 1};
 
 // The unit quad (x-y) laid flat in the object's x-z plane, size.x along x and size.y along z.
@@ -56,19 +65,46 @@ void AddMesh(const MeshRenderer& renderer, const Camera& camera, DrawList& list)
     if (item.SeeThrough()) item.depth = camera.WorldToScreenPoint(Vec3{item.model[3]}).z;
 }
 
-void AddShadow(const MeshRenderer& renderer, DrawList& list) {
-    const Transform& transform = renderer.GetTransform();
-    const Vec3 centre = transform.TransformPoint(renderer.center);
-    const Vec3 extent = glm::abs(transform.LossyScale() * renderer.size);
-    const float height = std::max(centre.y - extent.y * 0.5f - GROUND_HEIGHT, 0.0f);
-    const float diameter = std::max(extent.x, extent.z) * SHADOW_SPREAD / (1 + SHADOW_SHRINK_PER_METRE * height);
+// A direction on the ground (x-z) of unit length, or x when the vector has none.
+Vec2 GroundDirection(Vec2 v) {
+    const float length = glm::length(v);
+    return length > 1e-4f ? v / length : Vec2{1, 0};
+}
+
+void AddShadow(const MeshItem& mesh, Vec3 lightDirection, DrawList& list) {
+    // The mesh's unit box as placed: its three edges in the world.
+    const std::array<Vec3, 3> edges{Vec3{mesh.model[0]}, Vec3{mesh.model[1]}, Vec3{mesh.model[2]}};
+    const Vec3 centre{mesh.model[3]};
+    // The footprint's axes follow the object's heading: its x edge, or its y edge when the
+    // object lies on its side.
+    const Vec2 u = GroundDirection(glm::length(Vec2{edges[0].x, edges[0].z}) > 1e-3f ? Vec2{edges[0].x, edges[0].z}
+                                                                                   : Vec2{edges[1].x, edges[1].z});
+    const Vec2 v{-u.y, u.x};
+    float alongU = 0, alongV = 0, tall = 0;
+    for (const Vec3& edge : edges) {
+        alongU += std::abs(glm::dot(Vec2{edge.x, edge.z}, u));
+        alongV += std::abs(glm::dot(Vec2{edge.x, edge.z}, v));
+        tall += std::abs(edge.y);
+    }
+    const float height = std::max(centre.y - tall * 0.5f - GROUND_HEIGHT, 0.0f);
+    // Ground distance the sun's ray travels for each unit of height.
+    const float down = std::max(-lightDirection.y, 0.2f);
+    const Vec2 cast = Vec2{lightDirection.x, lightDirection.z} / down;
+    const Vec2 stretch = cast * (tall * SHADOW_STRETCH);
+    const float shrink = SHADOW_SPREAD / (1 + SHADOW_SHRINK_PER_METRE * height);
+    alongU = (alongU + std::abs(glm::dot(stretch, u))) * shrink;
+    alongV = (alongV + std::abs(glm::dot(stretch, v))) * shrink;
+    const Vec2 middle = Vec2{centre.x, centre.z} + cast * (std::min(height, SHADOW_MAX_CAST_HEIGHT) + tall * 0.5f);
+
     SpriteItem& shadow = list.sprites.emplace_back();
-    shadow.model =
-        glm::translate(Mat4{1}, Vec3{centre.x, GROUND_HEIGHT + SHADOW_LIFT, centre.z}) * GroundQuad(Vec2{diameter});
+    shadow.model[0] = Vec4{u.x * alongU, 0, u.y * alongU, 0};
+    shadow.model[1] = Vec4{v.x * alongV, 0, v.y * alongV, 0};
+    shadow.model[2] = Vec4{0, 1, 0, 0};
+    shadow.model[3] = Vec4{middle.x, GROUND_HEIGHT + SHADOW_LIFT, middle.y, 1};
     shadow.color = SHADOW_COLOR;
     shadow.color.a = SHADOW_ALPHA / (1 + SHADOW_FADE_PER_METRE * height);
-    shadow.shape = SpriteShape::SoftCircle;
-    shadow.size = Vec2{diameter};
+    shadow.shape = SpriteShape::Shadow;
+    shadow.size = Vec2{alongU, alongV};
 }
 
 void AddSprite(const SpriteRenderer& renderer, DrawList& list) {
@@ -98,7 +134,7 @@ void CollectWorld(const Scene& scene, DrawList& list) {
             if (!component->Enabled()) continue;
             if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
                 AddMesh(*mesh, *camera, list);
-                if (mesh->castShadow) AddShadow(*mesh, list);
+                if (mesh->castShadow) AddShadow(list.meshes.back(), list.light.direction, list);
             } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
                 AddSprite(*sprite, list);
             }

@@ -101,10 +101,10 @@ TEST_F(ScreenshotTest, ShowsTheSceneWithTheSaucerWhereTheCameraSeesIt) {
         }
     EXPECT_GT(colours.size(), 30u) << "a blank or flat picture";
 
-    // Around the saucer's projected position a good share of pixels has its colour (a dome or
-    // a beam may cover its middle); a corner far from it has none of it.
+    // Around the saucer's projected position a good share of pixels has its hull's colour (the
+    // glowing dome covers its middle); a corner far from it has none of it.
     const SaucerView saucer = LocateSaucer(SCENE_DATA, FRAMES);
-    constexpr int RADIUS = 20;
+    constexpr int RADIUS = 36;
     const auto share = [&](Vec2 centre) {
         int matching = 0;
         for (int dy = -RADIUS; dy <= RADIUS; ++dy)

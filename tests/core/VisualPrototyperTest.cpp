@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -181,17 +182,19 @@ TEST_F(VisualPrototyperTest, ABlockKnowsItsLongestDelayAndWhereItsDelayedPartBeg
     EXPECT_EQ(block.DetermineRoutineUse().delayActionIndex, 2);
 }
 
-TEST_F(VisualPrototyperTest, TheDelayedPartOfABlockEndsWhenItsOwnerIsDestroyed) {
+TEST_F(VisualPrototyperTest, TheDelayedPartOfABlockGoesOnWhenItsHolderIsDestroyed) {
     Stamp& stamp = MakeStamp();
     GameObject& owner = scene().CreateObject("Owner");
     auto& holder = owner.AddComponent<Stamp>();
-    VisualActionBlock block;
-    block.actionBlock = {Marking(stamp, 0, 0), Marking(stamp, 1, 0.5f)};
-    block.ExecuteActionBlock(holder);
+    auto block = std::make_unique<VisualActionBlock>();
+    block->actionBlock = {Marking(stamp, 0, 0), Marking(stamp, 1, 0.5f), Marking(stamp, 2, 0.5f)};
+    block->ExecuteActionBlock(holder);
     scene().Destroy(owner);
-    RunFrames(60);
-    ASSERT_EQ(stamp.marks.size(), 1u);
-    EXPECT_EQ(stamp.marks[0].id, 0);
+    block.reset();  // the block goes with its holder's settings
+    RunFrames(70);
+    ASSERT_EQ(stamp.marks.size(), 3u);
+    EXPECT_EQ(stamp.marks[1].id, 1);
+    EXPECT_EQ(stamp.marks[2].id, 2);
 }
 
 TEST_F(VisualPrototyperTest, ATimerTicksAfterItsTickDurationPlusTheLongestDelayOfTheBlockItRan) {

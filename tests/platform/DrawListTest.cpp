@@ -114,13 +114,15 @@ TEST_F(DrawListTest, WorldHoldsTheVisibleRenderersWithTheirPlacesAndMaterials) {
 
     ASSERT_EQ(drawn.sprites.size(), 2u) << "the body's shadow, then the ring, in the scene's order";
     const SpriteItem& shadow = drawn.sprites[0];
-    EXPECT_EQ(shadow.shape, SpriteShape::SoftCircle);
+    EXPECT_EQ(shadow.shape, SpriteShape::Shadow);
     EXPECT_FALSE(shadow.fillRing);
     const Vec3 underBody = Apply(shadow.model, {0, 0, 0});
-    EXPECT_NEAR(underBody.x, 10, TOLERANCE);
-    EXPECT_NEAR(underBody.z, 0, TOLERANCE);
     EXPECT_LT(underBody.y, 0.05f) << "on the ground, not at the body's height";
-    EXPECT_LT(shadow.color.a, 0.38f) << "a raised body's shadow is fainter";
+    // Cast away from the sun, but near the spot under the body.
+    const Vec2 cast = Vec2{underBody.x - 10, underBody.z};
+    EXPECT_GT(glm::dot(cast, Vec2{drawn.light.direction.x, drawn.light.direction.z}), 0) << "away from the sun";
+    EXPECT_LT(glm::length(cast), 2.0f) << "near the spot under the body";
+    EXPECT_LT(shadow.color.a, 0.4f) << "a raised body's shadow is fainter";
     const SpriteItem& area_ = drawn.sprites[1];
     EXPECT_TRUE(area_.fillRing);
     EXPECT_EQ(area_.emptyArc, 90);

@@ -11,6 +11,7 @@
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneTemplate.h"
 #include "platform/render/Camera.h"
+#include "presentation/CameraBoundsController.h"
 #include "presentation/CameraFollowController.h"
 
 #include <memory>
@@ -48,8 +49,8 @@ protected:
     std::unique_ptr<platform::AssetLibrary> library;
 };
 
-// Where the scene placed the camera before it followed: 15 above and 11 behind the saucer.
-constexpr Vec3 VIEW_OFFSET{0, 15, -11};
+// Where the scene placed the camera before it followed: 18 above and 9 behind the saucer.
+constexpr Vec3 VIEW_OFFSET{0, 18, -9};
 
 TEST_F(ShippedCameraTest, TheCameraKeepsItsViewOfTheSaucerWhenTheSaucerJumpsToTheNextLevel) {
     platform::Transform& saucer = Find("Saucer");
@@ -58,6 +59,8 @@ TEST_F(ShippedCameraTest, TheCameraKeepsItsViewOfTheSaucerWhenTheSaucerJumpsToTh
     ASSERT_NE(controller, nullptr);
     ASSERT_EQ(controller->CameraObjectFollow(), rig.GetComponent<ObjectFollow>());
     EXPECT_EQ(controller->CameraObjectFollow()->Target(), &saucer);
+    // The follow alone: the level's bounds, which would stop the camera short, are not asked.
+    rig.GetComponent<game::CameraBoundsController>()->SetEnabled(false);
 
     RunFrames(2);
     const platform::Camera* camera = platform::Camera::Main(scene());

@@ -215,6 +215,10 @@ protected:
         RunFrames(1);
     }
     void Raise(ObservedEventType type) { EventController::TriggerEvent(type); }
+    // A fill area's notice names the area.
+    void Raise(ObservedEventType type, GameObject& area) {
+        EventController::TriggerEvent(type, platform::Ref<platform::Transform>(area.GetTransform()));
+    }
     // Frames until the progress stops changing, up to a limit.
     int FramesToSettle() {
         for (int frames = 1; frames <= 100; ++frames) {
@@ -241,11 +245,12 @@ TEST_F(BeamExtensionTest, ReachesDownAtTheFirstTouchAndDrawsInWithinTwentyFrames
     EXPECT_EQ(extension->Progress(), 1);
     EXPECT_EQ(root->GetTransform().LocalScale(), Vec3{1});
 
-    Raise(ObservedEventType::FillAreaEntered);
+    GameObject& area = scene().CreateObject("RecycleArea");
+    Raise(ObservedEventType::FillAreaEntered, area);
     EXPECT_EQ(FramesToSettle(), 20);
     EXPECT_EQ(extension->Progress(), 0);
 
-    Raise(ObservedEventType::FillAreaExited);
+    Raise(ObservedEventType::FillAreaExited, area);
     EXPECT_EQ(FramesToSettle(), 20);
     EXPECT_EQ(extension->Progress(), 1);
     EXPECT_EQ(rig->beam->GetTransform().LocalScale().x, 2) << "the beam radius keeps its own scale";
@@ -255,22 +260,39 @@ TEST_F(BeamExtensionTest, ATouchInsideAnAreaLeavesTheBeamDrawnIn) {
     Raise(ObservedEventType::InputStarted);
     RunFrames(20);
     // Into the upgrade area, then a tap on one of its buttons.
-    Raise(ObservedEventType::FillAreaEntered);
+    GameObject& upgrade = scene().CreateObject("UpgradeArea");
+    Raise(ObservedEventType::FillAreaEntered, upgrade);
     RunFrames(5);
     Raise(ObservedEventType::InputStarted);
     RunFrames(20);
     EXPECT_EQ(extension->Progress(), 0);
 
     // Two areas overlap: leaving one of them is not leaving.
-    Raise(ObservedEventType::FillAreaEntered);
-    Raise(ObservedEventType::FillAreaExited);
+    GameObject& recycle = scene().CreateObject("RecycleArea");
+    Raise(ObservedEventType::FillAreaEntered, recycle);
+    Raise(ObservedEventType::FillAreaExited, recycle);
     Raise(ObservedEventType::InputStarted);
     RunFrames(20);
     EXPECT_EQ(extension->Progress(), 0);
 
-    Raise(ObservedEventType::FillAreaExited);
+    Raise(ObservedEventType::FillAreaExited, upgrade);
     RunFrames(20);
     EXPECT_EQ(extension->Progress(), 1);
+}
+
+TEST_F(BeamExtensionTest, AnAreaDestroyedUnderTheSaucerNoLongerHoldsTheBeamIn) {
+    Raise(ObservedEventType::InputStarted);
+    RunFrames(20);
+    // The level goes (a restart from its first level) while the saucer stands in its area.
+    GameObject& area = scene().CreateObject("NextLevelArea");
+    Raise(ObservedEventType::FillAreaEntered, area);
+    RunFrames(20);
+    scene().Destroy(area);
+    RunFrames(1);
+
+    Raise(ObservedEventType::InputStarted);
+    EXPECT_EQ(FramesToSettle(), 20);
+    EXPECT_EQ(extension->Progress(), 1) << "the next touch reaches down again";
 }
 
 TEST_F(BeamExtensionTest, DataThatPutsItOnTheBeamsOwnObjectIsRefusedByName) {

@@ -80,7 +80,7 @@ TEST_P(AnimalTemplateTest, HasTheColliderRotatorAnimatorAndGrabTheGameUses) {
     const auto* grabbable = root.GetComponent<game::GrabbableObject>();
     ASSERT_TRUE(grabbable) << "the beam can take it";
     EXPECT_EQ(grabbable->animator.Get(), animator) << "it stops walking when it is lifted";
-    EXPECT_GT(grabbable->progressBarOffset.y, 0) << "its bar floats above it";
+    EXPECT_LT(grabbable->progressBarOffset.y, 0) << "its bar stands below it, clear of the saucer over it";
 
     const auto rest = PoseBelow(root.GetTransform());
     animator->SetTrigger("Walk");

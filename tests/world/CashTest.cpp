@@ -173,7 +173,7 @@ TEST_F(CashTest, ACollectedBlockWorthNothingPaysNothingAndSaysSo) {
 }
 
 TEST_F(CashTest, TheGridFillsRowsThenLayersFromPlaceOne) {
-    const Vec3 size{0.6f, 0.25f, 0.35f};
+    const Vec3 size{0.5f, 0.14f, 0.5f};
     const float w = size.x, h = size.y, d = size.z;
     const Vec3 expected[] = {{w, 0, 0},     {2 * w, 0, 0}, {0, 0, d},         {w, 0, d}, {2 * w, 0, d},
                              {0, 0, 2 * d}, {w, 0, 2 * d}, {2 * w, 0, 2 * d}, {0, h, 0}};
@@ -200,7 +200,7 @@ TEST_F(CashTest, ABlockSlidesStraightToItsPlaceOrOverTheConveyorsEndInTwiceTheTi
     CashBlock& straight = *Blocks().front();
     EXPECT_EQ(straight.GetTransform().Position(), Vec3(12, 0.5f, 0)) << "it starts at the origin";
     RunSeconds(1);
-    EXPECT_EQ(straight.GetTransform().Position(), Vec3(10.6f, 0, 0));
+    EXPECT_EQ(straight.GetTransform().Position(), Vec3(10.5f, 0, 0));
 
     stack->conveyorEdge = &SaucerRig::Child(scene(), "Edge", stack->GetTransform(), {2, 0.5f, 3});
     stack->GenerateItem(1);
@@ -208,7 +208,7 @@ TEST_F(CashTest, ABlockSlidesStraightToItsPlaceOrOverTheConveyorsEndInTwiceTheTi
     RunSeconds(1);
     EXPECT_EQ(conveyed->GetTransform().Position(), Vec3(12, 0.5f, 3)) << "at the conveyor's end after one leg";
     RunSeconds(1);
-    EXPECT_EQ(conveyed->GetTransform().Position(), Vec3(11.2f, 0, 0)) << "in place 2 after the second";
+    EXPECT_EQ(conveyed->GetTransform().Position(), Vec3(11, 0, 0)) << "in place 2 after the second";
 }
 
 TEST_F(CashTest, ABlockTakenWhileSlidingFliesUpFromWhereItIs) {
