@@ -15,6 +15,8 @@
 #include "platform/ui/RectTransform.h"
 #include "presentation/CameraBoundsController.h"
 #include "presentation/GrabProgressBar.h"
+#include "presentation/LevelTheme.h"
+#include "saucer/SaucerBeamGlow.h"
 #include "world/GrabbableObject.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +164,9 @@ TEST_F(FarmLookTest, TheGrabBarOfAnAnimalUnderTheSaucerIsNotCoveredByIt) {
     ASSERT_NE(bar, nullptr) << "the grab charges and borrows a bar";
     ASSERT_EQ(animal->Phase(), game::GrabPhase::Charging);
     game.Play(5);  // the bar shows itself
+    const auto* glow = Scene().FindObject("BeamVisual")->GetComponent<game::SaucerBeamGlow>();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_GT(glow->Brightness(), 0) << "the beam brightens while the grab charges";
 
     const platform::Camera* camera = platform::Camera::Main(Scene());
     ScreenBox covered;
@@ -208,6 +213,35 @@ TEST_F(FarmLookTest, TheCameraStaysOnTheLevelAlongALongFlightBesideEveryFence) {
     platform::RunHeadless(game.GetEngine(), 60 * 20, stop, hooks, &flight);
     EXPECT_GT(reached.x, 8.0f) << "the flight reached the side fences";
     EXPECT_GT(reached.y, 7.0f) << "and the near and far ones";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FarmThemeTest, EachFarmPutsItsOwnSkySunAndGroundOnTheScene) {
+    std::vector<platform::ColorRGBA> skies;
+    for (const int level : {FIRST_FARM, FIRST_FARM + 1, FIRST_FARM + 2}) {
+        SCOPED_TRACE(level);
+        ShippedGame game{platform::Random::DEFAULT_SEED, game::MAIN_SCENE_FILE,
+                         [level](platform::Engine& engine) { game::StoreLevelIndex(engine, level); }};
+        game.Play(2);
+        const auto* theme = game::LevelController::Instance()->CurrentLevel()->GetComponent<game::LevelTheme>();
+        ASSERT_NE(theme, nullptr);
+        const platform::DrawList list = [&] {
+            platform::DrawList drawn;
+            game.GetEngine().BuildDrawList(drawn);
+            return drawn;
+        }();
+        EXPECT_EQ(list.skyTop, theme->theme->skyTopColor);
+        EXPECT_EQ(list.light.color, Vec3(theme->theme->sunColor.r, theme->theme->sunColor.g,
+                                         theme->theme->sunColor.b) * theme->theme->sunIntensity);
+        EXPECT_EQ(theme->ground->GetMaterial().color, theme->theme->groundColor);
+        skies.push_back(list.skyTop);
+    }
+    EXPECT_NE(skies[0], skies[1]);
+    EXPECT_NE(skies[1], skies[2]);
+    EXPECT_NE(skies[0], skies[2]) << "three farms, three themes";
 }
 
 }  // namespace
