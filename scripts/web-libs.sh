@@ -28,9 +28,11 @@ if [[ "$(cat "$work/src/packages" 2>/dev/null)" != "${packages[*]}" ]]; then
   sed -n '/^Types:/s/.*/Types: deb-src/;p' /etc/apt/sources.list.d/debian.sources >"$apt_dir/parts/src.sources"
   apt_opts=(-o "Dir::Etc::SourceParts=$apt_dir/parts" -o Dir::Etc::SourceList=/dev/null
             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
-  flock /work/apt.lock apt-get "${apt_opts[@]}" -qq update
+  lock=()  # apt runs under /work/apt.lock where that exists, as the machine may be shared
+  if [[ -d /work ]]; then lock=(flock /work/apt.lock); fi
+  "${lock[@]}" apt-get "${apt_opts[@]}" -qq update
   (cd "$work/src" &&
-    flock /work/apt.lock apt-get "${apt_opts[@]}" -qq source --download-only "${packages[@]}" >/dev/null &&
+    "${lock[@]}" apt-get "${apt_opts[@]}" -qq source --download-only "${packages[@]}" >/dev/null &&
     for dsc in *.dsc; do dpkg-source --no-check -x "$dsc" >/dev/null 2>&1; done)
   echo "${packages[*]}" >"$work/src/packages"
 fi

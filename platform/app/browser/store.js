@@ -36,6 +36,8 @@ Module.preRun.push(function () {
     });
   }
   Module.storeWritten = writeBack;
+  // Whether a write-back is running or queued (the browser test waits for it before a kill).
+  Module.storeBusy = function () { return writing || queued; };
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') writeBack();
   });
