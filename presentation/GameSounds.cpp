@@ -17,7 +17,6 @@ namespace game {
 
 using D_Framework::Events::EventController;
 using D_Framework::Events::EventPayload;
-using D_Framework::Events::GrabbedItemCountChangedData;
 using D_Framework::Events::LevelInitializedData;
 using D_Framework::Events::ObservedEventType;
 
@@ -77,7 +76,6 @@ void GameSounds::OnEnable() {
     if (!audio_) return;
     EventController::AddListener(ObservedEventType::LevelInitialized, levelInitializedAction);
     EventController::AddListener(ObservedEventType::LevelWon, levelWonAction);
-    EventController::AddListener(ObservedEventType::GrabbedItemCountChanged, grabbedItemCountChangedAction);
     EventController::AddListener(ObservedEventType::FillAreaEntered, fillAreaEnteredAction);
     EventController::AddListener(ObservedEventType::SellFinished, sellFinishedAction);
     ray_ = GetScene().FindComponent<SaucerRay>(true);
@@ -88,7 +86,6 @@ void GameSounds::OnDisable() {
     if (!audio_) return;
     EventController::RemoveListener(ObservedEventType::LevelInitialized, levelInitializedAction);
     EventController::RemoveListener(ObservedEventType::LevelWon, levelWonAction);
-    EventController::RemoveListener(ObservedEventType::GrabbedItemCountChanged, grabbedItemCountChangedAction);
     EventController::RemoveListener(ObservedEventType::FillAreaEntered, fillAreaEnteredAction);
     EventController::RemoveListener(ObservedEventType::SellFinished, sellFinishedAction);
     if (SaucerRay* ray = ray_.Get()) ray->OnItemGrabbed.Remove({this, &GameSounds::OnItemGrabbed});
@@ -104,6 +101,11 @@ void GameSounds::Play(Cue cue, float pitch) {
 }
 
 void GameSounds::GrabCharged(std::int32_t step) { Play(GrabCharge, Rise(step - 1, GRAB_STEP_SEMITONES)); }
+
+void GameSounds::AnimalLifted(bool cargoFull) {
+    Play(Lift);
+    if (cargoFull) Play(CargoFull);
+}
 
 void GameSounds::AnimalRecycled() { Play(Recycle, Rise(recycledInSale_++, SALE_STEP_SEMITONES)); }
 
@@ -128,14 +130,6 @@ void GameSounds::OnLevelInitialized(const EventPayload& payload) {
 
 void GameSounds::OnLevelWon(const EventPayload& /*payload*/) { Play(LevelWon); }
 
-void GameSounds::OnGrabbedItemCountChanged(const EventPayload& payload) {
-    const auto& cargo = std::get<GrabbedItemCountChangedData>(payload);
-    if (cargo.grabbedObjectCount > cargo_) {
-        Play(Lift);
-        if (cargo.grabbedObjectCount >= cargo.grabbedObjectMaxCount) Play(CargoFull);
-    }
-    cargo_ = cargo.grabbedObjectCount;
-}
 
 void GameSounds::OnFillAreaEntered(const EventPayload& /*payload*/) { Play(AreaFill); }
 

@@ -60,6 +60,8 @@ public:
 
     // A grab's charge reached `step` (1 and up) of its steps: a click, higher at every step.
     void GrabCharged(std::int32_t step);
+    // An animal became cargo and leaves the ground; the cargo may be full with it.
+    void AnimalLifted(bool cargoFull);
     void AnimalRecycled();
     void CoinCollected();
     void Purchased();
@@ -78,7 +80,6 @@ private:
     void Play(Cue cue, float pitch = 1);
     void OnLevelInitialized(const D_Framework::Events::EventPayload& payload);
     void OnLevelWon(const D_Framework::Events::EventPayload& payload);
-    void OnGrabbedItemCountChanged(const D_Framework::Events::EventPayload& payload);
     void OnFillAreaEntered(const D_Framework::Events::EventPayload& payload);
     void OnSellFinished(const D_Framework::Events::EventPayload& payload);
     void OnItemGrabbed();
@@ -89,14 +90,12 @@ private:
     platform::Audio::SoundId tutorialMusic_ = platform::Audio::NO_SOUND;
     platform::Ref<SaucerRay> ray_;
     std::int32_t levelsStarted_ = 0;
-    std::int32_t cargo_ = 0;
     std::int32_t recycledInSale_ = 0;
     std::int32_t coinStreak_ = 0;
     double lastCoinTime_ = -1e9;
 
     D_Framework::Events::D_EventHandler levelInitializedAction{this, &GameSounds::OnLevelInitialized};
     D_Framework::Events::D_EventHandler levelWonAction{this, &GameSounds::OnLevelWon};
-    D_Framework::Events::D_EventHandler grabbedItemCountChangedAction{this, &GameSounds::OnGrabbedItemCountChanged};
     D_Framework::Events::D_EventHandler fillAreaEnteredAction{this, &GameSounds::OnFillAreaEntered};
     D_Framework::Events::D_EventHandler sellFinishedAction{this, &GameSounds::OnSellFinished};
 };

@@ -59,6 +59,8 @@ void SaucerRay::RegisterGrabbedObject(platform::Ref<GrabbableObject> interactabl
     grabbedObjects.push_back(interactable);
     ++liftedCount;
     AnnounceCargo();
+    if (GameSounds* sounds = GameSounds::Instance())
+        sounds->AnimalLifted(static_cast<std::int32_t>(grabbedObjects.size()) >= grabCapacity);
 }
 
 void SaucerRay::Awake() { EventController::AddListener(ObservedEventType::FillAreaEntered, inputStoppedAction); }
