@@ -11,30 +11,44 @@
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/InputRecorder.h"
 #include "platform/app/ScreenshotRunner.h"
+#include "platform/app/StopSignals.h"
 #include "platform/app/WindowRunner.h"
 #include "platform/core/DeveloperCommands.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/io/WholeFile.h"
 
-#include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
 
 namespace {
 
-std::atomic<bool> stopRequested{false};
-
-void RequestStop(int) { stopRequested.store(true); }
+// A file the run is asked for that cannot be written is refused before the run, not after it.
+bool OutputsCanBeWritten(const game::LaunchOptions& options) {
+    bool fine = true;
+    for (const auto* file : {&options.screenshot, &options.report, &options.record}) {
+        if (!*file) continue;
+        if (const auto problem = platform::CheckWholeFileTarget(**file)) {
+            std::cerr << "herdlift: " << *problem << "\n";
+            fine = false;
+        }
+    }
+    return fine;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::CatchStopSignals();
     const auto parsed = game::ParseCommandLine(argc, argv);
     if (const auto* early = std::get_if<game::EarlyExit>(&parsed)) return early->code;
     const auto& options = std::get<game::LaunchOptions>(parsed);
+    if (!OutputsCanBeWritten(options)) return 1;
     // A screenshot's OpenGL starts on a thread of its own while the data loads and the scene builds.
     std::optional<platform::OffscreenStart> offscreen;
     if (options.screenshot) offscreen.emplace(platform::WindowSize{options.windowWidth, options.windowHeight});
@@ -62,10 +76,14 @@ int main(int argc, char** argv) {
         input = std::move(std::get<platform::InputScript>(loaded));
     }
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-
-    platform::Engine engine{platform::OpenPreferencesFile(options.prefs.value_or(platform::DefaultPreferencesPath()))};
+    std::unique_ptr<platform::PreferencesStore> store;
+    try {
+        store = platform::OpenPreferencesFile(options.prefs.value_or(platform::DefaultPreferencesPath()));
+    } catch (const platform::PreferencesFileRefused& refused) {
+        std::cerr << "herdlift: " << refused.what() << "\nThe game does not start.\n";
+        return 1;
+    }
+    platform::Engine engine{std::move(store)};
     if (options.level) game::StoreLevelIndex(engine, *options.level);
     engine.GetAudio().SetMuted(options.mute);
     game::LoadMainScene(*library, engine, options.seed, options.scene);
@@ -92,13 +110,16 @@ int main(int argc, char** argv) {
     std::optional<platform::InputRecorder> recorder;
     if (options.record) recorder.emplace(engine);
     const platform::WindowSize size{options.windowWidth, options.windowHeight};
+    const std::atomic<bool>& stopRequested = platform::StopRequested();
     platform::RunSummary summary;
+    // Each file the run was asked for is written even when another cannot be.
+    bool written = true;
     if (options.screenshot) {
-        const auto shot = platform::RunScreenshot(engine, {*options.screenshot, size, options.frames.value_or(1)},
-                                                  *offscreen, hooks, script);
+        const auto shot = platform::RunScreenshot(
+            engine, {*options.screenshot, size, options.frames.value_or(1), &stopRequested}, *offscreen, hooks, script);
         if (!shot.error.empty()) {
             std::cerr << "herdlift: no screenshot: " << shot.error << "\n";
-            return 1;
+            written = false;
         }
         summary = shot.summary;
     } else if (options.headless) {
@@ -116,10 +137,10 @@ int main(int argc, char** argv) {
         }
         summary = run.summary;
     }
+    if (const int signal = platform::StopSignal())
+        platform::Log::Info("Stopped by {0}", signal == SIGINT ? "SIGINT" : "SIGTERM");
     platform::Log::Info("Ran {0} frames: {1:.3f} s simulated, {2:.3f} s wall time", summary.frames,
                         summary.simulatedSeconds, summary.wallSeconds);
-    // Each file the run was asked for is written even when another cannot be.
-    bool written = true;
     if (recorder) {
         if (const auto problem = recorder->Write(*options.record)) {
             platform::Log::Error("No recording: {0}", *problem);
