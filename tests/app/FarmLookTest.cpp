@@ -16,6 +16,7 @@
 #include "presentation/CameraBoundsController.h"
 #include "presentation/GrabProgressBar.h"
 #include "presentation/LevelTheme.h"
+#include "saucer/SaucerBeamGlow.h"
 #include "world/GrabbableObject.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,9 @@ TEST_F(FarmLookTest, TheGrabBarOfAnAnimalUnderTheSaucerIsNotCoveredByIt) {
     ASSERT_NE(bar, nullptr) << "the grab charges and borrows a bar";
     ASSERT_EQ(animal->Phase(), game::GrabPhase::Charging);
     game.Play(5);  // the bar shows itself
+    const auto* glow = Scene().FindObject("BeamVisual")->GetComponent<game::SaucerBeamGlow>();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_GT(glow->Brightness(), 0) << "the beam brightens while the grab charges";
 
     const platform::Camera* camera = platform::Camera::Main(Scene());
     ScreenBox covered;
