@@ -57,7 +57,10 @@ void LevelController::CreateLevel(float currentLevelDestroyDelay) {
         platform::Log::Error("No level template for level index {0}", index);
         return;
     }
-    const platform::Vec3 position = levelInstantiationPositionStep * static_cast<float>(currentLevelIndex);
+    // One step on from the level before, counted from the run's first level: the world stays as
+    // small near level 2,000,000,000 as near level 0, where a float still tells every step.
+    const platform::Vec3 position =
+        levelInstantiationPositionStep * static_cast<float>(currentLevelIndex - originLevelIndex);
     platform::GameObject& copy = levelTemplate->Instantiate(GetScene(), position);
     if (looping) platform::Log::Info("{0}", copy.Name());
 
@@ -100,6 +103,7 @@ void LevelController::LoadData() {
         platform::Log::Error("Stored level index {0} is invalid; starting from the first level", currentLevelIndex);
         currentLevelIndex = 0;
     }
+    originLevelIndex = currentLevelIndex;
 }
 
 std::int32_t LevelController::CurrentLevelIndex() const {

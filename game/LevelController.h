@@ -1,6 +1,8 @@
 // LevelController: keeps the persistent level index, picks the level template for it (tutorial
 // levels first, then a list that repeats without end), creates the level at its place along the
 // level step and destroys the previous one, which stops drawing at once while it waits for that.
+// The places count from the level the run began on, which stands at the world's origin whatever
+// its index.
 #pragma once
 
 #include "core/Singleton.h"
@@ -71,6 +73,7 @@ private:
 
     platform::Ref<Level> currentLevel;
     std::int32_t currentLevelIndex = 0;
+    std::int32_t originLevelIndex = 0;  // the level that stands at the world's origin: the run's first
 };
 
 }  // namespace game

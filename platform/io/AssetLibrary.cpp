@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
-#include <sstream>
 #include <variant>
 #include <vector>
 
@@ -174,13 +174,27 @@ std::unique_ptr<AssetLibrary> AssetLibrary::Load(const std::filesystem::path& fo
 void AssetLibrary::ReadFile(const std::string& fileName, DataReport& report, std::vector<PendingAsset>& pending) {
     const std::string display = DisplayName(fileName);
     std::ifstream in(folder_ / fileName, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    // Read up to one byte past the limit, which tells a file that is too big, also one that grows
+    // while it is read.
+    std::string text;
+    std::array<char, 16 * 1024> chunk;
+    while (in && text.size() <= MAX_DATA_FILE_BYTES) {
+        in.read(chunk.data(), chunk.size());
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad() || (!in && !in.eof())) {
         report.Add({display, "", "cannot read the file"});
         return;
     }
-    auto parsed = ParseJson(text.str());
+    if (text.size() > MAX_DATA_FILE_BYTES) {
+        std::error_code error;
+        const auto size = fs::file_size(folder_ / fileName, error);
+        report.Add({display, "",
+                    fmt::format("the file is {0} bytes; a data file holds at most {1} bytes",
+                                error ? std::string{"more than that"} : std::to_string(size), MAX_DATA_FILE_BYTES)});
+        return;
+    }
+    auto parsed = ParseJson(text);
     if (const auto* error = std::get_if<JsonError>(&parsed)) {
         report.Add({display, error->path, error->reason});
         return;

@@ -19,6 +19,10 @@ namespace platform {
 class Scene;
 class SceneTemplate;
 
+// The most one data file may hold: the shipped files stay under 1/40 of it. A bigger one is an
+// error rather than a read that could take all the memory there is.
+inline constexpr std::size_t MAX_DATA_FILE_BYTES = 4 * 1024 * 1024;
+
 class AssetLibrary {
 public:
     // Reads every .json file below the folder. What is wrong goes into the report; the files that

@@ -38,7 +38,8 @@ public:
     std::vector<GameObject*> BuildRoots() {
         Scope& scope = Open(file_);
         std::vector<GameObject*> roots;
-        for (const auto& root : file_.roots_) roots.push_back(&Build(*root, nullptr, scope));
+        for (const auto& root : file_.roots_)
+            if (GameObject* built = Build(*root, nullptr, scope)) roots.push_back(built);
         for (GameObject* root : roots) Name(scope, *root, "");
         return roots;
     }
@@ -92,25 +93,29 @@ private:
         scope.context.report->Add({scope.context.file, path, std::move(reason)});
     }
 
-    GameObject& Build(const StoredObject& stored, Transform* parent, Scope& scope) {
+    // The object built for the entry; null once the file has expanded to its most objects.
+    GameObject* Build(const StoredObject& stored, Transform* parent, Scope& scope) {
         if (stored.IsInstance())
             if (const SceneTemplate* base = TemplateToExpand(stored, scope))
                 return BuildInstance(stored, *base, parent, scope);
+        if (!MayBuildAnother(stored)) return nullptr;
         // An object of its own, or an instance whose template cannot be used (that is reported):
         // then what the entry itself gives still gets built.
         GameObject& object = scene_.CreateObject(stored.name, parent);
         object.SetSourceFile(scope.fileName);
         stored.ApplyHeader(object);
         AddContent(object, stored, scope);
-        return object;
+        return &object;
     }
 
-    GameObject& BuildInstance(const StoredObject& entry, const SceneTemplate& base, Transform* parent, Scope& scope) {
+    GameObject* BuildInstance(const StoredObject& entry, const SceneTemplate& base, Transform* parent, Scope& scope) {
         expanding_.push_back({&entry, &base});
         Scope& inner = Open(base);
-        GameObject& root = Build(*base.roots_.front(), parent, inner);
-        Name(inner, root, "");
+        GameObject* built = Build(*base.roots_.front(), parent, inner);
+        if (built) Name(inner, *built, "");
         expanding_.pop_back();
+        if (!built) return nullptr;
+        GameObject& root = *built;
 
         // Overrides name objects as the template builds them, before any change renames one.
         std::vector<std::pair<GameObject*, const StoredObject*>> targets{{&root, &entry}};
@@ -125,7 +130,33 @@ private:
             if (!change->givenHeader.empty()) ChangeHeader(*object, *change, scope);
             AddContent(*object, *change, scope);
         }
-        return root;
+        return &root;
+    }
+
+    // The files from the one being built down the instances being expanded.
+    std::string Chain() const {
+        std::string chain = file_.FileName();
+        for (const Expansion& open : expanding_) chain += " -> " + open.base->FileName();
+        return chain;
+    }
+    // Where the file being built leads into what is expanding now: the outermost open instance.
+    std::string OuterPath(const StoredObject& stored) const {
+        return expanding_.empty() ? stored.path : expanding_.front().entry->path + "/template";
+    }
+
+    // Whether one more object fits in the file's copy; the first that does not is reported, with
+    // the chain of files that got there.
+    bool MayBuildAnother(const StoredObject& stored) {
+        if (builtObjects_ < MAX_BUILT_OBJECTS) {
+            ++builtObjects_;
+            return true;
+        }
+        if (!objectLimitReported_) {
+            objectLimitReported_ = true;
+            Fail(scopes_.front(), OuterPath(stored),
+                 fmt::format("expands to more than {0} objects: {1}", MAX_BUILT_OBJECTS, Chain()));
+        }
+        return false;
     }
 
     // The template an instance entry names, or null (reported) when it is missing, no template,
@@ -141,18 +172,27 @@ private:
         }
         const auto repeated = std::find_if(expanding_.begin(), expanding_.end(),
                                            [&](const Expansion& open) { return open.base == base.get(); });
-        if (base.get() != &file_ && repeated == expanding_.end()) return base.get();
+        const bool cycle = base.get() == &file_ || repeated != expanding_.end();
+        if (!cycle && expanding_.size() < MAX_INSTANCE_DEPTH) return base.get();
+        const StoredObject& first = expanding_.empty() ? entry : *expanding_.front().entry;
+        if (!cycle) {
+            // Too deep. Every file above the chain's top is too deep as well; only the file that
+            // the chain's top makes too deep reports it: the one whose last template, the one
+            // refused here, expands nothing further. Once per file.
+            if (!depthReported_ && !base->HasInstances()) {
+                depthReported_ = true;
+                Fail(scopes_.front(), first.path + "/template",
+                     fmt::format("instances nest deeper than {0}: {1} -> {2}", MAX_INSTANCE_DEPTH, Chain(),
+                                 base->FileName()));
+            }
+            return nullptr;
+        }
         // A cycle. It belongs to every file on it and is reported while one of them is checked:
         // here only when it runs through the file being built, at the entry that leads into it.
-        if (base.get() == &file_) {
-            const StoredObject& first = expanding_.empty() ? entry : *expanding_.front().entry;
-            if (cycleReportedAt_ != &first) {
-                cycleReportedAt_ = &first;
-                std::string chain = file_.FileName();
-                for (const Expansion& open : expanding_) chain += " -> " + open.base->FileName();
-                Fail(scopes_.front(), first.path + "/template",
-                     fmt::format("template cycle: {0} -> {1}", chain, file_.FileName()));
-            }
+        if (base.get() == &file_ && cycleReportedAt_ != &first) {
+            cycleReportedAt_ = &first;
+            Fail(scopes_.front(), first.path + "/template",
+                 fmt::format("template cycle: {0} -> {1}", Chain(), file_.FileName()));
         }
         return nullptr;
     }
@@ -179,7 +219,8 @@ private:
             if (existing) SupersedeLayerOf(*existing);
             layers_.push_back({existing ? existing : &component->type->add(object), &*component, &scope});
         }
-        for (const auto& child : stored.children) Build(*child, &object.GetTransform(), scope);
+        for (const auto& child : stored.children)
+            if (!Build(*child, &object.GetTransform(), scope)) return;
     }
 
     void SupersedeLayerOf(const Component& component) {
@@ -210,6 +251,9 @@ private:
     std::vector<Layer> layers_;
     std::vector<Expansion> expanding_;  // outermost first
     const StoredObject* cycleReportedAt_ = nullptr;
+    bool depthReported_ = false;
+    std::size_t builtObjects_ = 0;
+    bool objectLimitReported_ = false;
 };
 
 SceneTemplate::SceneTemplate(const AssetLibrary& library, std::vector<std::shared_ptr<const StoredObject>> roots,
@@ -242,6 +286,18 @@ bool SceneTemplate::RootHasComponent(std::string_view typeName) const {
     for (const StoredObject* root : RootChain())
         for (const StoredComponent& component : root->components)
             if (component.type->name == typeName) return true;
+    return false;
+}
+
+bool SceneTemplate::HasInstances() const {
+    std::vector<const StoredObject*> objects;
+    for (const auto& root : roots_) objects.push_back(root.get());
+    while (!objects.empty()) {
+        const StoredObject& object = *objects.back();
+        objects.pop_back();
+        if (object.IsInstance()) return true;
+        for (const auto& child : object.children) objects.push_back(child.get());
+    }
     return false;
 }
 

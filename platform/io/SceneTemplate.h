@@ -15,6 +15,12 @@
 
 namespace platform {
 
+// What one copy of a file may expand to: templates inside templates this deep, and this many
+// objects in all. The shipped files nest 3 deep and reach about 400 objects; past either limit a
+// copy stops growing, and the file's check reports the chain of files that led there.
+inline constexpr std::size_t MAX_INSTANCE_DEPTH = 16;
+inline constexpr std::size_t MAX_BUILT_OBJECTS = 20000;
+
 class AssetLibrary;
 class GameObject;
 class Scene;
@@ -31,6 +37,8 @@ public:
     const std::string& RootName() const;
     // Whether the (first) root, as built, carries a component of the registered type name.
     bool RootHasComponent(std::string_view typeName) const;
+    // Whether any of its own objects is a template instance.
+    bool HasInstances() const;
     // Whether any of its objects carries a component of the registered type name.
     bool HasComponent(std::string_view typeName) const;
 

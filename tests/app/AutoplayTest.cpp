@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -97,6 +98,20 @@ TEST_F(AutoplayTest, FromAFirstRunTheBotFinishesTheTutorialsAndTheTwelveFarmsRep
     const json reopened = Run("bot", {"--frames", "1"});
     EXPECT_EQ(reopened["levelIndexRaw"], LEVELS);
     EXPECT_EQ(reopened["stats"], stats);
+}
+
+// Every level index the command line takes plays like the first: the run's first level stands at
+// the world's origin, where a float still tells the saucer's every step (at z = 4e10 it did not
+// move at all).
+TEST_F(AutoplayTest, FromLevelTwoBillionTheBotPlaysOnAsFromTheFirst) {
+    constexpr int START = 2'000'000'000;
+    const json bot = Run("far", {"--level", std::to_string(START), "--autoplay", "--levels", "3", "--frames", "36000"});
+    ASSERT_TRUE(bot.is_object());
+    EXPECT_EQ(bot["levelIndexRaw"], START + 3);
+    EXPECT_LT(bot["seconds"].get<double>(), SIMULATED_SECONDS_BOUND);
+    const json& position = bot["saucer"]["position"];
+    ASSERT_TRUE(position[2].is_number()) << position;
+    EXPECT_LT(std::abs(position[2].get<double>()), 100.0) << position;
 }
 
 // Forty levels for each of 24 seeds: no game lays the bot a trap it never leaves (it once hovered

@@ -215,6 +215,8 @@ const BrokenCase brokenCases[] = {
              Repeat("[", 10000) + Repeat("]", 10000));
      },
      "main.json: /objects/0/components/1/levelTemplates" + Repeat("/0", 95) + ": nested deeper than 100"},
+    {"FileTooBig", [](const auto& t) { t.Write("templates/huge.json", "{}" + std::string(4194303, ' ')); },
+     "templates/huge.json: /: the file is 4194305 bytes; a data file holds at most 4194304 bytes"},
     {"UnreadableEntry", [](const auto& t) { fs::create_symlink("loop.json", t.Data() / "levels/loop.json"); },
      "levels/loop.json: /: cannot read: Too many levels of symbolic links"},
     {"EmptyMainScene", [](const auto& t) { t.Write("main.json", R"({"objects": []})"); },

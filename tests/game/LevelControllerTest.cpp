@@ -118,17 +118,20 @@ TEST_F(LevelControllerTest, AlwaysCreatedIndexPinsTheTemplateButNotThePlace) {
     controller.alwaysCreatedIndex = 1;
     controller.CreateLevel(0);
     EXPECT_EQ(controller.CurrentLevel()->GetGameObject().Name(), "tutorial_1");
-    EXPECT_EQ(controller.CurrentLevel()->GetTransform().Position(), Vec3(0, 0, 80));
+    EXPECT_EQ(controller.CurrentLevel()->GetTransform().Position(), Vec3(0, 0, 0));
     EXPECT_EQ(Advance(controller), "tutorial_1");
-    EXPECT_EQ(controller.CurrentLevel()->GetTransform().Position(), Vec3(0, 0, 100));
+    EXPECT_EQ(controller.CurrentLevel()->GetTransform().Position(), Vec3(0, 0, 20));
     EXPECT_EQ(controller.CurrentLevelIndex(), 1);
 }
 
-TEST_F(LevelControllerTest, StoredIndexPlacesTheFirstLevelAlongTheStep) {
+// Whatever the stored index, the run's first level stands at the origin and the next one step on.
+TEST_F(LevelControllerTest, TheRunsFirstLevelStandsAtTheOriginWhateverItsIndex) {
     LevelController& controller = MakeController(2, 3, 7);
     controller.CreateLevel(0);
-    EXPECT_EQ(controller.CurrentLevel()->GetTransform().Position(), Vec3(0, 0, 140));
+    EXPECT_EQ(controller.CurrentLevel()->GetTransform().Position(), Vec3(0, 0, 0));
     EXPECT_EQ(controller.CurrentLevel()->GetGameObject().Name(), "loop_2");
+    EXPECT_EQ(Advance(controller), "loop_0");
+    EXPECT_EQ(controller.CurrentLevel()->GetTransform().Position(), Vec3(0, 0, 20));
 }
 
 TEST_F(LevelControllerTest, DamagedNegativeStoredIndexStartsFromTheFirstLevel) {
@@ -236,9 +239,9 @@ TEST_F(LevelControllerTest, TheIndexStopsAtTheIntegerLimitInsteadOfWrapping) {
     RunFrames(60);
     EXPECT_EQ(controller.CurrentLevelIndexRaw(), LAST);
     EXPECT_EQ(engine->Preferences().GetInt("CurrentLevel", -1), LAST) << "a wrapped index would reset all progress";
-    // Raw index 2^31 - 1 is looping template (2^31 - 3) mod 3 = 2; the place stays finite.
+    // Raw index 2^31 - 1 is looping template (2^31 - 3) mod 3 = 2, one step from the run's first.
     EXPECT_EQ(controller.CurrentLevel()->GetGameObject().Name(), "loop_2");
-    EXPECT_EQ(controller.CurrentLevel()->GetTransform().Position(), Vec3(0, 0, 20.0f * static_cast<float>(LAST)));
+    EXPECT_EQ(controller.CurrentLevel()->GetTransform().Position(), Vec3(0, 0, 20));
 }
 
 TEST_F(LevelControllerTest, StartUpCreatesTheStoredLevelThenAnnouncesTheSequence) {
@@ -247,7 +250,7 @@ TEST_F(LevelControllerTest, StartUpCreatesTheStoredLevelThenAnnouncesTheSequence
     scene().CreateObject("Sequence").AddComponent<game::GameSequenceController>();
     EXPECT_EQ(time().targetFrameRate, 60);
     RunFrames(1);
-    EXPECT_EQ(bus.events, (std::vector<std::string>{"initialized tutorial_1", "progress 0/5", "started at 0,3,14"}));
+    EXPECT_EQ(bus.events, (std::vector<std::string>{"initialized tutorial_1", "progress 0/5", "started at 0,3,-6"}));
 }
 
 }  // namespace

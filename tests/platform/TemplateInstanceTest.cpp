@@ -10,6 +10,9 @@
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneTemplate.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -360,5 +363,46 @@ const BrokenCase brokenCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenInstanceTest, testing::ValuesIn(brokenCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Templates that expand without end: a long chain, each holding the next, and a fan-out, each
+// holding ten of the next. A copy stops at the limits, and the error names the chain of files.
+TEST_F(TemplateInstanceTest, ACopyStopsAtTheLimitsAndTheErrorNamesTheChainOfFiles) {
+    const auto name = [](char kind, std::size_t i) { return fmt::format("templates/{0}{1:02}.json", kind, i); };
+    const auto holding = [](std::size_t count, const std::string& inner) {
+        std::vector<std::string> children(count, fmt::format(R"({{ "template": "{0}" }})", inner));
+        return fmt::format(R"({{ "root": {{ "name": "Box", "children": [ {0} ] }} }})", fmt::join(children, ", "));
+    };
+    const std::size_t chain = platform::MAX_INSTANCE_DEPTH + 24;
+    for (std::size_t i = 0; i < chain; ++i) Write(name('c', i), holding(i + 1 < chain ? 1 : 0, name('c', i + 1)));
+    constexpr std::size_t FAN_OUT = 6;  // 111,111 objects at the top
+    for (std::size_t i = 0; i < FAN_OUT; ++i) Write(name('f', i), holding(i + 1 < FAN_OUT ? 10 : 0, name('f', i + 1)));
+
+    const std::string report = Load();
+    std::vector<std::string> lines;
+    for (std::size_t from = 0, end; (end = report.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(report.substr(from, end - from));
+    ASSERT_EQ(lines.size(), 2u) << report;
+
+    // Only the file one step too deep reports; the files above it pass the limit inside it.
+    const std::size_t top = chain - platform::MAX_INSTANCE_DEPTH - 2;
+    std::vector<std::string> files;
+    for (std::size_t i = top; i < chain; ++i) files.push_back(name('c', i));
+    EXPECT_EQ(lines[0], At(name('c', top)) + fmt::format("/root/children/0/template: instances nest deeper than {0}: {1}",
+                                                         platform::MAX_INSTANCE_DEPTH, fmt::join(files, " -> ")));
+    // The fan-out's top passes the object limit in its second copy of the next file.
+    EXPECT_TRUE(lines[1].starts_with(At(name('f', 0)) + fmt::format("/root/children/1/template: expands to more than "
+                                                                    "{0} objects: {1} -> {2} -> ",
+                                                                    platform::MAX_BUILT_OBJECTS, name('f', 0),
+                                                                    name('f', 1))))
+        << lines[1];
+    EXPECT_EQ(scene().Objects().size(), 0u);
+
+    // A copy of the top of either holds what was built up to the limit.
+    EXPECT_EQ(Copy(name('f', 0)).GetTransform().ChildCount(), 2u);
+}
 
 }  // namespace
