@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
 
     platform::Engine engine{platform::OpenPreferencesFile(options.prefs.value_or(platform::DefaultPreferencesPath()))};
     if (options.level) game::StoreLevelIndex(engine, *options.level);
-    game::LoadMainScene(*library, engine, options.seed, options.scene);
+    game::LoadMainScene(*library, engine.GetScene(), options.seed, options.scene);
 
     platform::RunHooks hooks;
     // Developer commands run once start-up is over, that is after the first frame.

@@ -23,7 +23,7 @@ public:
     explicit ShippedGame(std::uint32_t seed = platform::Random::DEFAULT_SEED,
                          std::string_view scene = game::MAIN_SCENE_FILE)
         : library_(LoadShippedData()) {
-        game::LoadMainScene(*library_, engine_, seed, scene);
+        game::LoadMainScene(*library_, engine_.GetScene(), seed, scene);
     }
 
     // Bad script text throws, with the script's line and reason.
