@@ -43,6 +43,8 @@ constexpr float REST_HYSTERESIS = 2.5f;
 constexpr float OVER_ANIMAL = 0.25f;
 constexpr float OVER_CASH = 0.3f;
 constexpr float IN_AREA = 0.3f;
+// How far beyond an area's edge the saucer stands to reach an item that lies in the area.
+constexpr float AREA_EDGE_MARGIN = 0.05f;
 // Frames between two taps on the upgrade panel: the panel updates its buttons in between.
 constexpr std::int32_t TAP_INTERVAL = 10;
 
@@ -157,8 +159,7 @@ Autoplay::Sight Autoplay::Look() {
     // The beam draws in inside an area: what stands there cannot be grabbed.
     const auto liftable = [&](const platform::Component& object) {
         const Vec3 at = object.GetTransform().Position();
-        for (const auto& [centre, half] : footprints_)
-            if (glm::all(glm::lessThan(glm::abs(Ground(at) - centre), half))) return;
+        if (InAnArea(Ground(at))) return;
         KeepNearest(sight.liftable, at, sight.saucer);
         ++sight.liftableCount;
     };
@@ -197,14 +198,14 @@ void Autoplay::Act(const Sight& sight) {
 
     if (sight.recycler && (ray.IsRecycling() || (cargo > 0 && !sight.charging &&
                                                  (ray.IsFullGrabbedObjects() || cargoWins || !sight.liftable))))
-        return FlyTo(sight, *sight.recycler, IN_AREA);
+        return FlyTo(sight, Ground(*sight.recycler), IN_AREA);
     if (sight.charging) return Rest();
-    if (sight.cash) return FlyTo(sight, *sight.cash, OVER_CASH);
+    if (sight.cash) return FlyOver(sight, *sight.cash, OVER_CASH);
 
     const std::int32_t gold = sight.stats->statsState.goldCount;
     if (nothingToBuyAt_ && *nothingToBuyAt_ != gold) nothingToBuyAt_.reset();
     if (const UpgradeButton* choice = sight.upgrades && !nothingToBuyAt_ ? ChosenUpgrade(sight) : nullptr) {
-        if (!sight.ui->IsUpgradePanelShown()) return FlyTo(sight, *sight.upgrades, IN_AREA);
+        if (!sight.ui->IsUpgradePanelShown()) return FlyTo(sight, Ground(*sight.upgrades), IN_AREA);
         Rest();
         if (framesSinceTap_ < TAP_INTERVAL) return;
         const auto* rect = choice->GetComponent<platform::RectTransform>();
@@ -214,8 +215,8 @@ void Autoplay::Act(const Sight& sight) {
         }
         return Tap(rect->ScreenRect().Center());
     }
-    if (won) return FlyTo(sight, *sight.nextLevel, IN_AREA);
-    if (sight.liftable) return FlyTo(sight, *sight.liftable, OVER_ANIMAL);
+    if (won) return FlyTo(sight, Ground(*sight.nextLevel), IN_AREA);
+    if (sight.liftable) return FlyOver(sight, *sight.liftable, OVER_ANIMAL);
     Rest();
 }
 
@@ -238,11 +239,37 @@ const UpgradeButton* Autoplay::ChosenUpgrade(const Sight& sight) {
     return cheapest;
 }
 
-void Autoplay::FlyTo(const Sight& sight, Vec3 target, float arrived) {
-    const Vec2 offset = Ground(target) - Ground(sight.saucer);
+void Autoplay::FlyTo(const Sight& sight, Vec2 target, float arrived) {
+    const Vec2 offset = target - Ground(sight.saucer);
     const float distance = glm::length(offset);
     if (distance <= (held_ ? arrived : arrived * REST_HYSTERESIS)) return Rest();
     Steer(offset / distance, std::clamp(distance / SLOWING_DISTANCE, LEAST_SHARE, 1.0f));
+}
+
+void Autoplay::FlyOver(const Sight& sight, Vec3 item, float arrived) {
+    // Hovering while the saucer still touches an area would leave the beam drawn in for good: the
+    // saucer stops only once it is clear of every area, and an item lying in one is taken from
+    // beyond its edge.
+    const bool beamDrawnIn = InAnArea(Ground(sight.saucer));
+    FlyTo(sight, OutOfAreas(Ground(item)), beamDrawnIn ? 0.0f : arrived);
+}
+
+bool Autoplay::InAnArea(Vec2 point) const {
+    return std::any_of(footprints_.begin(), footprints_.end(), [point](const auto& footprint) {
+        return glm::all(glm::lessThan(glm::abs(point - footprint.first), footprint.second));
+    });
+}
+
+Vec2 Autoplay::OutOfAreas(Vec2 point) const {
+    for (const auto& [centre, half] : footprints_) {
+        const Vec2 offset = point - centre;
+        const Vec2 depth = half - glm::abs(offset);  // how far inside, along each axis
+        if (depth.x <= 0 || depth.y <= 0) continue;
+        // Out across the nearer edge.
+        const int axis = depth.x < depth.y ? 0 : 1;
+        point[axis] = centre[axis] + (offset[axis] < 0 ? -1.0f : 1.0f) * (half[axis] + AREA_EDGE_MARGIN);
+    }
+    return point;
 }
 
 void Autoplay::Steer(Vec2 groundDirection, float share) {

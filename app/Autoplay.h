@@ -15,6 +15,8 @@
 //      the beam's reach, it saves for the beam instead;
 //   5. takes the next-level area once the level is won;
 //   6. hovers over the nearest animal the beam can take (the beam's level reaches its threshold).
+// It hovers over an animal or a block only clear of every area: while the saucer touches one the
+// beam stays drawn in, so an item lying in an area's reach is taken from beyond its edge.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -60,7 +62,13 @@ private:
 
     // Flies the saucer towards a point of the ground; `arrived` is how near counts as there,
     // where the stick is let go.
-    void FlyTo(const Sight& sight, platform::Vec3 target, float arrived);
+    void FlyTo(const Sight& sight, platform::Vec2 groundTarget, float arrived);
+    // Flies the saucer over an item (an animal, a cash block) until the beam can take it.
+    void FlyOver(const Sight& sight, platform::Vec3 item, float arrived);
+    // Whether a ground point lies where the saucer would stand in a shown area.
+    bool InAnArea(platform::Vec2 point) const;
+    // The ground point moved out of every area it lies in, across the nearer edge.
+    platform::Vec2 OutOfAreas(platform::Vec2 point) const;
     // Drags the stick towards a direction of the ground (x, z) at a share of full deflection.
     void Steer(platform::Vec2 groundDirection, float share);
     // Lets go of the stick: the saucer stops.

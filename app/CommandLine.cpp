@@ -27,7 +27,9 @@ template <class T>
 std::optional<T> WholeNumber(std::string_view text, T least, T most) {
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    // from_chars takes a minus for a signed type: "-0" would pass as 0.
+    if (text.empty() || text.front() == '-' || error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
     if (value < least || value > most) return std::nullopt;
     return value;
 }
@@ -57,7 +59,7 @@ constexpr const char* USAGE =
     "Usage: herdlift [--headless] [--frames N] [--level N] [--prefs PATH] [--data DIR] [--scene FILE]\n"
     "                [--validate] [--command NAME]... [--report FILE] [--seed N] [--input FILE]\n"
     "                [--record FILE] [--window WxH] [--screenshot FILE.png]\n"
-    "                [--autoplay [--levels N] [--balance-report DIR]]\n"
+    "                [--autoplay [--levels N] [--balance-report DIR]] [--mute]\n"
     "Run 'herdlift --help' for all options.\n";
 
 }  // namespace
@@ -103,7 +105,8 @@ std::variant<LaunchOptions, EarlyExit> ParseCommandLine(int argc, const char* co
                    "Write every pointer and key event of the run to FILE when it ends, as an input script that "
                    "--input plays again frame for frame on the same start (data, preferences, seed)")
         ->check(path);
-    cli.add_option("--seed", options.seed, "Seed of the global random source, 0 to 4294967295 (default: a fixed one)");
+    cli.add_option("--seed", options.seed, "Seed of the global random source, 0 to 4294967295 (default: a fixed one)")
+        ->check(WholeNumberOption<std::uint32_t>(std::numeric_limits<std::uint32_t>::max(), "a seed"));
     std::string window;
     cli.add_option("--window", window, "Size of the window (and of a screenshot) in pixels (default: 540x960)")
         ->check(CLI::Validator{
@@ -132,6 +135,7 @@ std::variant<LaunchOptions, EarlyExit> ParseCommandLine(int argc, const char* co
                    "when the run ends")
         ->check(path)
         ->needs(autoplay);
+    cli.add_flag("--mute", options.mute, "Start silent (no effects, no music) without changing the saved settings");
 
     try {
         cli.parse(argc, argv);

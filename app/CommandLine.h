@@ -34,6 +34,7 @@ struct LaunchOptions {
     bool autoplay = false;                            // a bot plays through the pointer
     std::optional<std::int32_t> levels;               // autoplay: stop once the bot has finished this many levels
     std::optional<std::filesystem::path> balanceReport;  // autoplay: write levels.csv and report.html here
+    bool mute = false;                                   // no effects and no music this run; the settings stay
 };
 
 // Exit code of a run that ends while the command line is read: 0 after --help, 2 on bad arguments.

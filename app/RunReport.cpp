@@ -2,11 +2,15 @@
 
 #include "game/GameStatsController.h"
 #include "game/LevelController.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
+#include "platform/core/Pause.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/io/PreferencesStore.h"
 #include "platform/io/WholeFile.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "presentation/GameSettings.h"
 #include "presentation/UIController.h"
 #include "saucer/Saucer.h"
 #include "saucer/SaucerArrowController.h"
@@ -112,6 +116,24 @@ nlohmann::json Arrow(const platform::Scene* scene) {
             {"target", target ? nlohmann::json(target->GetGameObject().Name()) : nlohmann::json(nullptr)}};
 }
 
+// What was heard: each loaded effect's count of plays, the music loop heard at the end (null for
+// none) and the three switches as the run ended: Sound and Music as heard (off under --mute
+// too), Vibration as saved.
+nlohmann::json Audio(const platform::Scene* scene) {
+    const platform::Audio* audio = scene ? scene->FindService<platform::Audio>() : nullptr;
+    const platform::PreferencesStore* store = scene ? scene->FindService<platform::PreferencesStore>() : nullptr;
+    nlohmann::json effects = nlohmann::json::object();
+    if (audio)
+        for (const auto& sound : audio->Sounds())
+            if (!sound->music) effects[sound->name] = sound->plays;
+    const platform::Audio::Sound* music = audio ? audio->CurrentMusic() : nullptr;
+    return {{"effects", effects},
+            {"music", music ? nlohmann::json(music->name) : nlohmann::json(nullptr)},
+            {"sound", audio && audio->SoundHeard()},
+            {"musicOn", audio && audio->MusicHeard()},
+            {"vibration", store && GameSettings::Load(*store).vibration}};
+}
+
 }  // namespace
 
 bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummary& summary) {
@@ -152,6 +174,9 @@ bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummar
     report["arrow"] = Arrow(scene);
     const SaucerRayScaleController* extension = scene ? scene->FindComponent<SaucerRayScaleController>(true) : nullptr;
     report["beamExtension"] = extension ? extension->Progress() : 0.0f;
+    report["audio"] = Audio(scene);
+    const platform::Pause* pause = scene ? scene->FindService<platform::Pause>() : nullptr;
+    report["paused"] = pause && pause->IsPaused();
 
     if (const auto problem = platform::WriteWholeFile(file, report.dump(2) + "\n")) {
         platform::Log::Error("No run report: {0}", *problem);

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
 
     platform::Engine engine{platform::OpenPreferencesFile(options.prefs.value_or(platform::DefaultPreferencesPath()))};
     if (options.level) game::StoreLevelIndex(engine, *options.level);
+    engine.GetAudio().SetMuted(options.mute);
     game::LoadMainScene(*library, engine.GetScene(), options.seed, options.scene);
 
     platform::RunHooks hooks;

@@ -15,6 +15,7 @@ using platform::Vec3;
 void CameraBoundsController::CheckData(platform::DataIssues& issues) const {
     if (!targetCamera) issues.Error("targetCamera", "no camera given");
     if (!(margin >= 0)) issues.Error("margin", "must be 0 or more");
+    if (!(farMargin >= 0)) issues.Error("farMargin", "must be 0 or more");
 }
 
 std::optional<GroundRect> CameraBoundsController::CurrentLevelRect() {
@@ -55,8 +56,8 @@ void CameraBoundsController::LateUpdate() {
                                                    GroundPoint(*camera, {width, height}),
                                                    GroundPoint(*camera, {0, height * 0.5f}),
                                                    GroundPoint(*camera, {width, height * 0.5f})};
-    const auto middle = GroundPoint(*camera, {width * 0.5f, height * 0.5f});
-    if (!middle || !std::all_of(sides.begin(), sides.end(), [](const auto& point) { return point.has_value(); }))
+    const auto far = GroundPoint(*camera, {width * 0.5f, 0});
+    if (!far || !std::all_of(sides.begin(), sides.end(), [](const auto& point) { return point.has_value(); }))
         return;
     float left = sides[0]->x, right = sides[0]->x;
     for (const auto& point : sides) {
@@ -65,9 +66,9 @@ void CameraBoundsController::LateUpdate() {
     }
     const float near = std::min(sides[0]->y, sides[1]->y);
     const Vec2 min = rect->min - Vec2{margin};
-    const Vec2 max = rect->max + Vec2{margin};
+    const Vec2 max = rect->max + Vec2{margin, farMargin};
     const float shiftX = Shift(left, right, min.x, max.x);
-    const float shiftZ = Shift(near, middle->y, min.y, max.y);
+    const float shiftZ = Shift(near, far->y, min.y, max.y);
     if (shiftX == 0 && shiftZ == 0) return;
     platform::Transform& rig = GetTransform();
     rig.SetPosition(rig.Position() + Vec3{shiftX, 0, shiftZ});

@@ -1,6 +1,7 @@
 #include "presentation/GrabProgressBar.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "presentation/GameSounds.h"
 
 namespace game {
 
@@ -14,6 +15,19 @@ void GrabProgressBar::Update() {
     if (!target) return;
     EvaluateFill();
     SetPosition(target->Position());
+    ClickCharge();
+}
+
+void GrabProgressBar::ClickCharge() {
+    if (targetProgress <= 0) {
+        chargeClicks_ = 0;
+        return;
+    }
+    if (targetProgress >= 1) return;  // lifted: the lift has its own sound
+    const auto reached = 1 + static_cast<std::int32_t>(targetProgress * CHARGE_CLICKS);
+    if (reached <= chargeClicks_) return;
+    chargeClicks_ = reached;
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->GrabCharged(reached);
 }
 
 void GrabProgressBar::Test(float value) {

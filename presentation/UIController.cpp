@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/tween/TweenManager.h"
+#include "presentation/GameSounds.h"
 #include "presentation/ShownByScale.h"
 
 #include <variant>
@@ -224,6 +225,7 @@ void UIController::ToggleWinPanel(bool value, bool isInstant) {
 }
 
 void UIController::OnWinButtonClicked() {
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->Tapped();
     if (LevelController* levels = LevelController::Instance()) {
         levels->IncreaseCurrentLevelIndex();
         levels->CreateLevel(0);

@@ -3,6 +3,7 @@
 #include "game/GameStatsController.h"
 #include "game/UpgradeData.h"
 #include "platform/core/TypeRegistry.h"
+#include "presentation/GameSounds.h"
 
 namespace game {
 
@@ -27,10 +28,12 @@ void UpgradeButton::Awake() {
     visualElements.SetInactiveAlphaValue(inactiveAlphaValue);
     button = GetComponent<platform::Button>();
     if (button) button->OnClick.Add({this, &UpgradeButton::OnClick});
+    if (button) button->OnRefused.Add({this, &UpgradeButton::OnRefused});
 }
 
 void UpgradeButton::OnDestroy() {
     if (button) button->OnClick.Remove({this, &UpgradeButton::OnClick});
+    if (button) button->OnRefused.Remove({this, &UpgradeButton::OnRefused});
 }
 
 void UpgradeButton::UpdateState(std::int32_t levelIndex, float upgradePrice) {
@@ -56,8 +59,17 @@ void UpgradeButton::UpdateButtonClickability(std::int32_t currentGoldCount) {
 
 void UpgradeButton::OnClick() {
     GameStatsController* stats = GameStatsController::Instance();
-    if (!stats || !stats->TryBuyStatUpgrade(linkedStat, currentUpgradeGoldCost)) return;
+    GameSounds* sounds = GameSounds::Instance();
+    if (!stats || !stats->TryBuyStatUpgrade(linkedStat, currentUpgradeGoldCost)) {
+        if (sounds) sounds->Refused();
+        return;
+    }
+    if (sounds) sounds->Purchased();
     if (visualElements.pressPsEffect) visualElements.pressPsEffect->Play();
+}
+
+void UpgradeButton::OnRefused() {
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->Refused();
 }
 
 REGISTER_COMPONENT(UpgradeButton);

@@ -85,6 +85,7 @@ protected:
 
 private:
     void OnClick();
+    void OnRefused();
 
     platform::Ref<platform::Button> button;  // on the same object
     std::int32_t currentUpgradeGoldCost = -1;

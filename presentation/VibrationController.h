@@ -1,4 +1,5 @@
-// VibrationController: the game's one way to the device's haptics; a pulse per animal recycled.
+// VibrationController: the game's one way to the device's haptics; a pulse per animal recycled,
+// unless the player switched Vibration off (GameSettings.h).
 #pragma once
 
 #include "core/Singleton.h"

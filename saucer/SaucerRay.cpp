@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/tween/TweenManager.h"
+#include "presentation/GameSounds.h"
 #include "presentation/VibrationController.h"
 #include "world/GrabbableObject.h"
 
@@ -160,6 +161,7 @@ void SaucerRay::Launch(GrabbableObject& object, Vec3 recyclePosition) {
             goldRewardSum += launched->GoldValue();
             launched->GetGameObject().SetActive(false);
             if (VibrationController* vibration = VibrationController::Instance()) vibration->VibrateMedium();
+            if (GameSounds* sounds = GameSounds::Instance()) sounds->AnimalRecycled();
         });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/tween/TweenManager.h"
+#include "presentation/GameSounds.h"
 #include "presentation/MoneyPopup.h"
 #include "saucer/SaucerRay.h"
 
@@ -69,6 +70,7 @@ void CashBlock::Interact(SaucerRay& interactionTarget) {
 void CashBlock::FinishCollection() {
     collectTween = {};  // ended: this is its completion
     if (GameStatsController* stats = GameStatsController::Instance()) stats->TryChangeGoldCount(pickupValue);
+    if (GameSounds* sounds = GameSounds::Instance()) sounds->CoinCollected();
     ++collected.blocks;
     collected.gold += pickupValue;
     // A pool run dry has logged it; the gold is paid all the same.

@@ -15,7 +15,7 @@ RunSummary RunHeadless(Engine& engine, std::optional<std::int64_t> frames, const
     const auto start = Clock::now();
     const double startTime = engine.GetTime().time;
     auto nextFrame = start;
-    if (input) input->QueueInto(engine.GetInput(), startTime, engine.GetScreen().Size());
+    if (input) input->QueueInto(engine.GetInput(), engine.GetTime().unscaledTime, engine.GetScreen().Size());
     RunSummary summary;
     while (!stop.load(std::memory_order_relaxed) && (!frames || summary.frames < *frames)) {
         if (!hooks.BeforeFrame()) break;

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-InputRecorder::InputRecorder(Engine& engine) : engine_(engine), startTime_(engine.GetTime().time) {
+InputRecorder::InputRecorder(Engine& engine) : engine_(engine), startTime_(engine.GetTime().unscaledTime) {
     text_ = "# Recorded by herdlift: replay with --input on the same start (data, preferences, seed).\n";
     engine_.GetInput().SetDeliveryObserver(
         [this](const InputEvent& event, double frameTime) { Record(event, frameTime); });

@@ -2,6 +2,7 @@
 
 #include "platform/app/ScopedFrameRenderer.h"
 #include "platform/app/SdlRumble.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/DrawList.h"
@@ -69,7 +70,6 @@ private:
                 break;
             case SDL_KEYDOWN: {
                 if (event.key.repeat) break;
-                if (event.key.keysym.sym == SDLK_ESCAPE) return false;
                 if (event.key.keysym.sym == SDLK_F1 && overlay_) {
                     renderer_.overlayShown = !renderer_.overlayShown;
                     break;
@@ -129,9 +129,10 @@ private:
     SDL_FingerID finger_ = 0;
 };
 
-// Lends the window to the engine for one run: its drawing, its controller's rumble and the
-// overlay. Declared after the window, it hands them back before the window and its context go,
-// also when a RenderError ends the run midway.
+// Lends the window to the engine for one run: its drawing, its controller's rumble, its speakers
+// and the overlay. Declared after the window, it hands them back before the window and its
+// context go, also when a RenderError ends the run midway. The speakers open once the first frame
+// is shown: finding the sound device can take longer than the whole start.
 class WindowSession {
 public:
     WindowSession(Engine& engine, GlWindow& window, WindowRenderer& renderer, WindowOverlay* overlay)
@@ -139,8 +140,10 @@ public:
         if (overlay_) overlay_->Attach(window.Handle(), window.Context());
         engine_.GetHaptics().SetBackend(CreateSdlRumble());
     }
+    void OpenSpeakers() { engine_.GetAudio().SetDevice(OpenSdlAudioDevice(engine_.GetAudio().GetMixer())); }
     ~WindowSession() {
-        engine_.GetHaptics().SetBackend(nullptr);  // before SDL goes with the window
+        engine_.GetAudio().SetDevice(nullptr);     // before SDL goes with the window
+        engine_.GetHaptics().SetBackend(nullptr);
         if (overlay_) overlay_->Detach();
     }
 
@@ -162,12 +165,12 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
         EventPump events(engine, window, renderer, overlay);
         const WindowSize drawable = window.DrawableSize();
         engine.SetScreenSize(drawable.width, drawable.height);
-        const WindowSession session(engine, window, renderer, overlay);
+        WindowSession session(engine, window, renderer, overlay);
 
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
         const double startTime = engine.GetTime().time;
-        if (input) input->QueueInto(engine.GetInput(), startTime, engine.GetScreen().Size());
+        if (input) input->QueueInto(engine.GetInput(), engine.GetTime().unscaledTime, engine.GetScreen().Size());
         auto previous = start;
         while (!stop.load(std::memory_order_relaxed) && (!frames || result.summary.frames < *frames)) {
             if (!events.Pump()) break;
@@ -177,6 +180,7 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
             previous = now;
             ++result.summary.frames;
             hooks.AfterFrame(result.summary.frames);
+            if (result.summary.frames == 1) session.OpenSpeakers();
             std::this_thread::sleep_until(previous + PacedFrameDuration(engine.GetTime()));
         }
         result.summary.simulatedSeconds = engine.GetTime().time - startTime;

@@ -21,11 +21,13 @@ struct Time {
     float frameDeltaTime = 0;     // of this frame, also during physics steps
     float fixedDeltaTime = FIXED_DELTA_TIME;
     double time = 0;              // game time at the start of this frame, in seconds
+    double unscaledTime = 0;      // like time, but it runs on while the game is paused: input is due by it
     double fixedTime = 0;         // game time of the latest physics step
     std::int64_t frameCount = 0;  // frames begun so far; 1 during the first frame
     std::int64_t fixedStepCount = 0;
     int targetFrameRate = -1;     // -1: as fast as the front end likes
     bool inFixedStep = false;
+    bool paused = false;          // this frame runs paused (Pause.h)
 
     bool Reached(double moment) const { return time + EPSILON >= moment; }
 };

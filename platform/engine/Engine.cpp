@@ -21,6 +21,8 @@ Engine::Engine(std::unique_ptr<PreferencesStore> preferences)
     scene_.ProvideService(&input_);
     scene_.ProvideService(preferences_.get());
     scene_.ProvideService(&haptics_);
+    scene_.ProvideService(&audio_);
+    scene_.ProvideService(&pause_);
 }
 
 Engine::~Engine() {
@@ -31,43 +33,57 @@ Engine::~Engine() {
 
 // The frame, in order. Every hook of the game runs at one of these points; see Component.h.
 void Engine::RunFrame(float deltaTime) {
-    // 1. Time advances.
+    // 1. Time advances: the unscaled clock always, the game's clock unless the game is paused
+    //    (then the frame is only input, drawing and destruction; see Pause.h). The pause is read
+    //    once, here, so a whole frame runs one way.
     const float frameTime = std::clamp(deltaTime, 0.0f, Time::MAXIMUM_DELTA_TIME);
-    time_.frameDeltaTime = time_.deltaTime = frameTime;
-    time_.time += frameTime;
+    time_.paused = pause_.IsPaused();
+    audio_.SetPaused(time_.paused);
+    time_.unscaledTime += frameTime;
     ++time_.frameCount;
+    if (!time_.paused) {
+        time_.frameDeltaTime = time_.deltaTime = frameTime;
+        time_.time += frameTime;
 
-    // 2. As many physics steps as the accumulated time allows.
-    RunFixedSteps();
+        // 2. As many physics steps as the accumulated time allows.
+        RunFixedSteps();
+    } else {
+        time_.frameDeltaTime = time_.deltaTime = 0;
+    }
 
     // 3. Input: the events that are due reach the canvas elements, before Update, so that this
     //    frame's Update sees this frame's presses and keys.
     input_.RunFrame(time_);
 
-    // 4. Start of components that have not started, then Update.
-    scene_.StartPending();
-    scene_.Update();
+    if (!time_.paused) {
+        // 4. Start of components that have not started, then Update.
+        scene_.StartPending();
+        scene_.Update();
 
-    // 5. Tweens advance. Before the routines resume, so that a tween and a WaitForSeconds of the
-    //    same length, begun together, end in the same frame with the tween first: a routine that
-    //    waits out a tween finds it completed.
-    tweens_.Update();
-    //    Then the navigation agents walk, so that a destination set in Update or by a routine of
-    //    the last frame counts, and the routines below see where the agents now stand.
-    navigation_.Update(frameTime);
+        // 5. Tweens advance. Before the routines resume, so that a tween and a WaitForSeconds of
+        //    the same length, begun together, end in the same frame with the tween first: a
+        //    routine that waits out a tween finds it completed.
+        tweens_.Update();
+        //    Then the navigation agents walk, so that a destination set in Update or by a routine
+        //    of the last frame counts, and the routines below see where the agents now stand.
+        navigation_.Update(frameTime);
 
-    // 6. Routines waiting for the next frame or for seconds.
-    routines_.ResumeFrame();
+        // 6. Routines waiting for the next frame or for seconds.
+        routines_.ResumeFrame();
 
-    // 7. LateUpdate.
-    scene_.LateUpdate();
+        // 7. LateUpdate.
+        scene_.LateUpdate();
+    }
 
     // 8. Rendering: after every change of the frame, before the end-of-frame routines and the
-    //    destruction, so the picture shows this frame's objects as LateUpdate left them.
+    //    destruction, so the picture shows this frame's objects as LateUpdate left them. Then
+    //    the sound of the frame's length, with every effect the frame asked for: a device
+    //    without a thread of its own mixes it now.
     if (frameRenderer_) frameRenderer_->RenderFrame(*this);
+    audio_.AfterFrame(frameTime);
 
     // 9. Routines waiting for the end of the frame.
-    routines_.ResumeEndOfFrame();
+    if (!time_.paused) routines_.ResumeEndOfFrame();
 
     // 10. Last, so that everything above could still reach what was destroyed this frame.
     scene_.FlushDestroyed();

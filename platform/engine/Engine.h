@@ -1,10 +1,12 @@
 // Engine: owns the clock, the routines, the tweens, the physics world, the navigation, the input,
-// the preferences store, the haptics and the scene, wires them together and runs frames. It sits
+// the preferences store, the haptics, the audio, the pause and the scene, wires them together and runs frames. It sits
 // above every module it wires: the modules and the components reach each other through the scene
 // (its clock, its routines, its services), never through the engine. Front ends and tests hold it.
 // One engine exists at a time; class-level state of game types is reset when it is created.
 #pragma once
 
+#include "platform/audio/Audio.h"
+#include "platform/core/Pause.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/engine/FrameRenderer.h"
@@ -39,6 +41,8 @@ public:
     PreferencesStore& Preferences() { return *preferences_; }
     Input& GetInput() { return input_; }
     Haptics& GetHaptics() { return haptics_; }
+    Audio& GetAudio() { return audio_; }
+    Pause& GetPause() { return pause_; }
 
     // The screen in pixels: a portrait phone's 540x960 until a window reports its own size.
     const Screen& GetScreen() const { return scene_.GetScreen(); }
@@ -67,6 +71,8 @@ private:
     NavigationWorld navigation_;  // likewise for agents and surfaces
     Input input_;
     Haptics haptics_;
+    Audio audio_;
+    Pause pause_;
     FrameRenderer* frameRenderer_ = nullptr;
     double fixedBacklog_ = 0;  // frame time not yet covered by physics steps
     Scene scene_;              // last, so it is torn down while everything else still works

@@ -33,13 +33,17 @@ std::vector<std::filesystem::path> ListFontconfigFiles() {
 
 std::optional<std::filesystem::path> FontLocator::Locate(std::string_view fileName) {
     const std::string file = std::string(fileName) + ".ttf";
+    std::error_code error;
+    if (fileName.empty()) return std::nullopt;
+    if (const auto shipped = std::filesystem::path(HERDLIFT_SHIPPED_FONT_DIR) / file;
+        std::filesystem::is_regular_file(shipped, error))
+        return shipped;
     if (!fontconfigFiles_) fontconfigFiles_ = ListFontconfigFiles();
     const auto known =
         std::find_if(fontconfigFiles_->begin(), fontconfigFiles_->end(),
                      [&file](const std::filesystem::path& candidate) { return candidate.filename() == file; });
     if (known != fontconfigFiles_->end()) return *known;
     const std::filesystem::path debian = std::filesystem::path(DEBIAN_DEJAVU_FOLDER) / file;
-    std::error_code error;
     if (std::filesystem::is_regular_file(debian, error)) return debian;
     return std::nullopt;
 }

@@ -1,5 +1,5 @@
-// FontLocator: finds the file of a DejaVu font by its file name, through fontconfig and then at
-// Debian's path for fonts-dejavu-core. Fontconfig's list of fonts is read once, at the first
+// FontLocator: finds the file of a font by its file name: among the fonts the game ships
+// (data/fonts), then through fontconfig and then at Debian's path for fonts-dejavu-core. Fontconfig's list of fonts is read once, at the first
 // lookup (reading it takes milliseconds), and serves every later one.
 #pragma once
 

@@ -46,6 +46,13 @@ Pattern PatternOf(std::string_view name) {
             const float grain = 0.92f + 0.06f * std::sin((u + Hash(plank, 0)) * PI * 6);
             return std::fmod(v * 4, 1.0f) < 0.08f ? 0.7f : grain;
         };
+    if (name == "Mown")
+        // A lawn mown in two directions: broad light and dark bands with the grass's grain.
+        return [](float u, float v) {
+            const int x = static_cast<int>(u * PROCEDURAL_TEXTURE_SIZE);
+            const int y = static_cast<int>(v * PROCEDURAL_TEXTURE_SIZE);
+            return (static_cast<int>(v * 2) % 2 ? 1.0f : 0.9f) * (0.96f + 0.04f * Hash(x, y / 2));
+        };
     return {};
 }
 

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-inline constexpr std::array TEXTURE_NAMES{"", "Checker", "Stripes", "Grass", "Dots", "Chevrons", "Planks"};
+inline constexpr std::array TEXTURE_NAMES{"", "Checker", "Stripes", "Grass", "Dots", "Chevrons", "Planks", "Mown"};
 
 struct TextureImage {
     int width = 0;

@@ -67,10 +67,18 @@ inline constexpr auto EnumNames<FillMethod> = std::array{"None", "Horizontal", "
 inline constexpr std::array SHADER_NAMES{"Lit", "Unlit", "FillRing"};
 inline constexpr std::array SPRITE_NAMES{"",      "Square", "RoundedRect", "Circle", "Ring", "Triangle",
                                          "Arrow", "Star",   "Plus",        "Coin",   "Hand", "SoftCircle"};
-// The fonts of fonts-dejavu-core, by file name without ".ttf"; an empty name is the default.
-inline constexpr std::array FONT_NAMES{
-    "", "DejaVuSans", "DejaVuSans-Bold", "DejaVuSansMono", "DejaVuSansMono-Bold", "DejaVuSerif", "DejaVuSerif-Bold"};
-inline constexpr const char* DEFAULT_FONT = "DejaVuSans-Bold";
+// The fonts, by file name without ".ttf": the rounded bold one the game ships in data/fonts (from
+// Debian's fonts-comfortaa, under the SIL Open Font License beside it) and those of
+// fonts-dejavu-core; an empty name is the default.
+inline constexpr std::array FONT_NAMES{"",
+                                       "Comfortaa-Bold",
+                                       "DejaVuSans",
+                                       "DejaVuSans-Bold",
+                                       "DejaVuSansMono",
+                                       "DejaVuSansMono-Bold",
+                                       "DejaVuSerif",
+                                       "DejaVuSerif-Bold"};
+inline constexpr const char* DEFAULT_FONT = "Comfortaa-Bold";
 
 std::optional<ShaderKind> FindShader(std::string_view name);
 std::optional<SpriteShape> FindSprite(std::string_view name);

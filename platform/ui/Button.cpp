@@ -8,7 +8,11 @@ namespace platform {
 bool Button::IsInteractable() const { return interactable && CanvasGroup::StateAt(GetGameObject()).interactable; }
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (IsActiveAndEnabled() && IsInteractable()) OnClick.Invoke();
+    if (!IsActiveAndEnabled()) return;
+    if (IsInteractable())
+        OnClick.Invoke();
+    else
+        OnRefused.Invoke();
 }
 
 REGISTER_COMPONENT(Button);

@@ -1,6 +1,7 @@
 // Button: raises OnClick when a press on its element is released over it, while it is
 // interactable (its own flag and every canvas group above it). A button that is not interactable
-// still takes the press, so the press does not fall through to what lies beneath.
+// still takes the press, so the press does not fall through to what lies beneath; its click
+// raises OnRefused instead (a refused tap the game may answer).
 #pragma once
 
 #include "platform/core/Callback.h"
@@ -13,6 +14,7 @@ class Button final : public Component, public IPointerClickHandler {
 public:
     bool interactable = true;
     Event<> OnClick;
+    Event<> OnRefused;
 
     template <class V>
     static void Fields(V& v, Button& c) {

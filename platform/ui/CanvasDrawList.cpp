@@ -50,16 +50,27 @@ void AddImage(const Image& image, const Placement& at, DrawList& list) {
     item->fillAmount = image.FillAmount();
 }
 
-void AddText(const TextLabel& label, const Placement& at, DrawList& list) {
-    if (label.Text().empty()) return;
-    CanvasItem* item = AddItem(list, CanvasItem::Kind::Text, at, label.Color());
-    if (!item) return;
+// A text is one picture: its shadow, when it has one, is the same picture tinted and moved.
+CanvasItem* AddTextItem(const TextLabel& label, const Placement& at, ColorRGBA color, DrawList& list) {
+    CanvasItem* item = AddItem(list, CanvasItem::Kind::Text, at, color);
+    if (!item) return nullptr;
     item->text = {label.Handle(),
                   label.Text(),
                   label.font,
                   static_cast<int>(std::lround(label.fontSize * at.scaleFactor)),
                   static_cast<int>(std::lround(at.layout.rect.width * at.scaleFactor)),
                   label.alignment};
+    return item;
+}
+
+void AddText(const TextLabel& label, const Placement& at, DrawList& list) {
+    if (label.Text().empty()) return;
+    if (label.shadowColor.a > 0) {
+        ColorRGBA shadow = label.shadowColor;
+        shadow.a *= label.Color().a;
+        if (CanvasItem* item = AddTextItem(label, at, shadow, list)) item->rectMin += label.shadowOffset;
+    }
+    AddTextItem(label, at, label.Color(), list);
 }
 
 // The particles of a playing burst, each a sprite centred on its place in the element's space.

@@ -41,9 +41,9 @@ void Input::RunFrame(const Time& time) {
     keyCount_ = 0;
     pressedThisFrame_ = releasedThisFrame_ = false;
     // By index, each event taken out first: a handler may queue more (a bot answering a press).
-    while (next_ < queue_.size() && time.Reached(queue_[next_].time)) {
+    while (next_ < queue_.size() && time.unscaledTime + Time::EPSILON >= queue_[next_].time) {
         const InputEvent event = std::move(queue_[next_++]);
-        Apply(event, time.time);
+        Apply(event, time.unscaledTime);
     }
     if (next_ == queue_.size()) {
         queue_.clear();
@@ -74,6 +74,7 @@ void Input::Apply(const InputEvent& event, double frameTime) {
         case InputEvent::Kind::Key:
             if (keyCount_ == keysDown_.size()) keysDown_.emplace_back();
             keysDown_[keyCount_++] = event.key;  // short names fit the string's own buffer
+            OnKeyDown.Invoke(event.key);
             break;
     }
 }

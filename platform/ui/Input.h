@@ -8,6 +8,7 @@
 // of a frame still see the previous frame's presses and keys.
 #pragma once
 
+#include "platform/core/Callback.h"
 #include "platform/core/Math.h"
 #include "platform/ui/PointerRouter.h"
 
@@ -25,7 +26,7 @@ struct Time;
 struct InputEvent {
     enum class Kind { Press, Move, Release, Key };
 
-    double time = 0;  // game time at which it is due; 0: the next frame
+    double time = 0;  // unscaled game time (Time.h) at which it is due; 0: the next frame
     Kind kind = Kind::Move;
     Vec2 position{0};  // Press and Move: screen pixels, origin top left
     std::string key;   // Key: the key's name, e.g. "space", "a", "f1" (any case)
@@ -63,6 +64,10 @@ public:
     void SetDeliveryObserver(DeliveryObserver observer) { observer_ = std::move(observer); }
 
     PointerRouter& Router() { return router_; }
+
+    // Told of every key as it is delivered, at step 3, also while the game is paused (when no
+    // Update runs to ask GetKeyDown): how the settings panel hears Escape.
+    Event<std::string_view> OnKeyDown;
 
     // Step 3 of the frame: forgets the previous frame's presses and keys, then delivers the
     // events that are due.

@@ -22,6 +22,10 @@ public:
     std::string font;     // one of the DejaVu fonts (RenderAssets.h); empty: the default font
     float fontSize = 36;  // canvas units
     TextAlignment alignment = TextAlignment::Center;
+    // A copy of the text drawn under it, moved by the offset (canvas units), so that a text
+    // standing on the busy world stays readable; none while its alpha is 0.
+    ColorRGBA shadowColor{0, 0, 0, 0};
+    Vec2 shadowOffset{3, -3};
 
     template <class V>
     static void Fields(V& v, TextLabel& c) {
@@ -30,6 +34,8 @@ public:
         v("font", c.font);
         v("fontSize", c.fontSize);
         v("alignment", c.alignment);
+        v("shadowColor", c.shadowColor);
+        v("shadowOffset", c.shadowOffset);
     }
     void CheckData(DataIssues& issues) const;
 

@@ -28,10 +28,10 @@ constexpr double SIMULATED_SECONDS_BOUND = 180;
 class AutoplayTest : public ::testing::Test {
 protected:
     // A run of the shipped data on a store of the folder's; returns the report.
-    json Run(const std::string& store, std::vector<std::string> arguments) const {
+    json Run(const std::string& store, std::vector<std::string> arguments, int seed = 5) const {
         const fs::path report = folder / (store + "-report.json");
         arguments.insert(arguments.end(), {"--headless", "--data", HERDLIFT_SOURCE_DIR "/data", "--prefs",
-                                           (folder / (store + ".sqlite3")).string(), "--seed", "5", "--report",
+                                           (folder / (store + ".sqlite3")).string(), "--seed", std::to_string(seed), "--report",
                                            report.string()});
         const GameRun run = RunGame(arguments);
         EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -98,5 +98,23 @@ TEST_F(AutoplayTest, FromAFirstRunTheBotFinishesTheTutorialsAndThreeFarmsReplays
     EXPECT_EQ(reopened["levelIndexRaw"], LEVELS);
     EXPECT_EQ(reopened["stats"], stats);
 }
+
+// Forty levels for each of 24 seeds: no game lays the bot a trap it never leaves (it once hovered
+// over cash with the saucer still touching the recycling area, where the beam stays drawn in).
+// The runs took 565 to 675 simulated seconds; the frame bound ends a stuck run quickly.
+class AutoplaySeedsTest : public AutoplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoplaySeedsTest, TheBotFinishesFortyLevels) {
+    constexpr int FORTY = 40;
+    constexpr int FRAME_BOUND = 60 * 60 * 30;
+    const json bot = Run("seed", {"--autoplay", "--levels", std::to_string(FORTY), "--frames",
+                                  std::to_string(FRAME_BOUND)},
+                        GetParam());
+    ASSERT_TRUE(bot.is_object());
+    EXPECT_EQ(bot["levelIndexRaw"], FORTY) << "stuck at " << bot["saucer"].dump() << " after " << bot["frames"]
+                                           << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplaySeedsTest, ::testing::Range(1, 25));
 
 }  // namespace

@@ -41,8 +41,14 @@ TEST_F(ExecutableTest, BadArgumentsPrintUsageAndExitWith2) {
         {"--level", "-1"},
         {"--level", "2147483648"},
         {"--level", "two"},
+        {"--level", "-0"},
         {"--seed", "-1"},
         {"--seed", "4294967296"},
+        {"--seed", ""},  // not "no seed"
+        {"--seed", " 1"},
+        {"--seed", "+1"},
+        {"--seed", "-0"},
+        {"--seed", "0x10"},
         {"--window", "4294967836x960"},  // would wrap to 540x960
         {"--window", "540x0"},
         {"--window", "+540x960"},
@@ -66,8 +72,8 @@ TEST_F(ExecutableTest, BadArgumentsPrintUsageAndExitWith2) {
         EXPECT_NE(firstLine.find(arguments[0]), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("Usage: herdlift"), std::string::npos) << run.output;
     }
-    // The largest frame count is still one.
-    EXPECT_EQ(RunGame({"--validate", "--frames", "2147483647"}).exitCode, 0);
+    // The largest frame count and seed are still ones.
+    EXPECT_EQ(RunGame({"--validate", "--frames", "2147483647", "--seed", "4294967295"}).exitCode, 0);
 }
 
 TEST_F(ExecutableTest, TheSceneToStartMustBeASceneOfTheDataFolder) {

@@ -9,7 +9,7 @@ namespace {
 
 TEST(FontLocatorTest, FindsEachFontByItsFileNameAndNothingForAnUnknownOne) {
     platform::FontLocator locator;
-    for (const char* name : {"DejaVuSans", "DejaVuSans-Bold", "DejaVuSans"}) {
+    for (const char* name : {"DejaVuSans", "Comfortaa-Bold", "DejaVuSans-Bold", "DejaVuSans"}) {
         const auto found = locator.Locate(name);
         ASSERT_TRUE(found) << name;
         EXPECT_EQ(found->filename(), std::string(name) + ".ttf");

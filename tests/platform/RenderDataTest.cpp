@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(, RenderDataTest,
                                                       label.font = "Arial";
                                                       label.CheckData(issues);
                                                   },
-                                                  "font", "unknown font 'Arial'; known: 'DejaVuSans'"},
+                                                  "font", "unknown font 'Arial'; known: 'Comfortaa-Bold', 'DejaVuSans'"},
                                          NameCase{"FontSize",
                                                   [](GameObject& o, DataIssues& issues) {
                                                       auto& label = o.AddComponent<platform::TextLabel>();

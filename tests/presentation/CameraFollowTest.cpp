@@ -47,8 +47,8 @@ protected:
     std::unique_ptr<platform::AssetLibrary> library;
 };
 
-// Where the scene placed the camera before it followed: 15 above and 8.5 behind the saucer.
-constexpr Vec3 VIEW_OFFSET{0, 15, -8.5f};
+// Where the scene placed the camera before it followed: 18 above and 9 behind the saucer.
+constexpr Vec3 VIEW_OFFSET{0, 18, -9};
 
 TEST_F(ShippedCameraTest, TheCameraKeepsItsViewOfTheSaucerWhenTheSaucerJumpsToTheNextLevel) {
     platform::Transform& saucer = Find("Saucer");

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -20,9 +21,14 @@
 
 class ShippedGame {
 public:
+    // `beforeLoad` prepares the engine as a run's start would before the scene loads (its stored
+    // level, settings, a store of its own).
     explicit ShippedGame(std::uint32_t seed = platform::Random::DEFAULT_SEED,
-                         std::string_view scene = game::MAIN_SCENE_FILE)
-        : library_(LoadShippedData()) {
+                         std::string_view scene = game::MAIN_SCENE_FILE,
+                         const std::function<void(platform::Engine&)>& beforeLoad = {},
+                         std::unique_ptr<platform::PreferencesStore> store = nullptr)
+        : library_(LoadShippedData()), engine_(std::move(store)) {
+        if (beforeLoad) beforeLoad(engine_);
         game::LoadMainScene(*library_, engine_.GetScene(), seed, scene);
     }
 
