@@ -1,6 +1,9 @@
 // Runs the herdlift executable as a child process and collects what it printed.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,3 +17,9 @@ struct GameRun {
 enum class Disk { Free, Full };
 
 GameRun RunGame(const std::vector<std::string>& arguments, Disk disk = Disk::Free);
+
+// A run of the shipped data on the store `folder/<name>.sqlite3` with `arguments` added, which
+// must end with exit code 0; hands back the report it wrote (`folder/<name>-report.json`), or a
+// discarded value when it wrote none.
+nlohmann::json RunForReport(const std::filesystem::path& folder, const std::string& name,
+                            std::vector<std::string> arguments);
