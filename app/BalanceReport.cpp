@@ -531,20 +531,17 @@ std::string ReportHtml(const BalanceLog& log, double runSeconds, const std::vect
 }  // namespace
 
 std::optional<std::string> WriteBalanceReport(const fs::path& folder, const BalanceLog& log) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) return fmt::format("cannot create the folder {0}: {1}", folder.string(), error.message());
-
     const double runSeconds = RunSeconds(log);
     const std::vector<Chart> charts{
         {"gold.svg", GoldChart(log, runSeconds)},
         {"seconds-per-level.svg", SecondsPerLevelChart(log)},
         {"stats.svg", StatsChart(log, runSeconds)},
     };
-    for (const auto& [file, svg] : charts)
-        if (auto failure = platform::WriteWholeFile(folder / file, svg)) return failure;
-    if (auto failure = platform::WriteWholeFile(folder / "levels.csv", LevelsCsv(log))) return failure;
-    return platform::WriteWholeFile(folder / "report.html", ReportHtml(log, runSeconds, charts));
+    std::vector<platform::FolderFile> files;
+    for (const auto& [file, svg] : charts) files.push_back({file, svg});
+    files.push_back({"levels.csv", LevelsCsv(log)});
+    files.push_back({"report.html", ReportHtml(log, runSeconds, charts)});
+    return platform::WriteWholeFolder(folder, files);
 }
 
 }  // namespace game

@@ -44,7 +44,9 @@ struct BalanceLog {
 
 // Writes FOLDER/levels.csv, FOLDER/report.html and each chart on its own as FOLDER/gold.svg,
 // FOLDER/seconds-per-level.svg, FOLDER/stats.svg, creating FOLDER (and its parents) if missing.
-// Nothing when all were written, otherwise why not, naming the file or folder.
+// The five are replaced together or not at all, and a folder that holds other files is refused
+// (platform::WriteWholeFolder). Nothing when all were written, otherwise why not, naming the file
+// or folder.
 std::optional<std::string> WriteBalanceReport(const std::filesystem::path& folder, const BalanceLog& log);
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -62,6 +63,7 @@ void BM_MixOneSecond(benchmark::State& state) {
     mixer->Mix(out);
 
     const auto before = AllocationCounter::Count();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (std::size_t mixed = 0; mixed < static_cast<std::size_t>(platform::AUDIO_SAMPLE_RATE); mixed += BUFFER) {
             fillVoices();  // every voice busy all the time: the oldest give way
@@ -69,10 +71,10 @@ void BM_MixOneSecond(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(out);
     }
+    // Seconds of work (wall time, on this thread) per second of sound, in percent of one core.
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     AllocationReport::PerIteration(state, before, AllocationReport::SteadyState::ALLOCATION_FREE);
-    // Seconds of work per second of sound, in percent of one core.
-    state.counters["core_percent"] = benchmark::Counter(static_cast<double>(state.iterations()) / 100.0,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["core_percent"] = 100.0 * seconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MixOneSecond)->Unit(benchmark::kMillisecond);
 

@@ -21,6 +21,8 @@ void Trace(fmt::format_string<Args...> format, Args&&... args) {
 
 }  // namespace
 
+PreferencesWrapper::Transaction::Transaction() : transaction_(Store()) {}
+
 void PreferencesWrapper::SetInt(std::string_view key, std::int32_t i) {
     Trace("PP.SetInt({0},{1})", key, i);
     Store().SetInt(key, i);

@@ -3,6 +3,8 @@
 // writes one information line per call to the log before calling the store.
 #pragma once
 
+#include "platform/io/PreferencesStore.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +14,16 @@ namespace D_Framework {
 class PreferencesWrapper {
 public:
     static inline bool showPreferencesChange = false;
+
+    // While one lives, the writes made through the wrapper are saved together or not at all: the
+    // changes of one purchase never reach the file one without the other.
+    class Transaction {
+    public:
+        Transaction();
+
+    private:
+        platform::PreferencesTransaction transaction_;
+    };
 
     static void SetInt(std::string_view key, std::int32_t i);
     static void SetFloat(std::string_view key, float f);

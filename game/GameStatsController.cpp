@@ -84,6 +84,9 @@ bool GameStatsController::TryBuyStatUpgrade(GameStatType statType, std::int32_t 
     // At the highest level; also a level past the table or no table at all (highest level -1),
     // and a value outside the four stats (level and highest level both -1).
     if (GetStatLevel(statType) >= GetStatMaxLevel(statType)) return false;
+    // The gold paid and the stat bought are saved together: a kill between the two saves below
+    // must not take the gold without giving the upgrade.
+    const PreferencesWrapper::Transaction purchase;
     // 64 bits: negating the smallest int32 price does not fit in 32.
     if (!TryChangeGoldCountBy(-static_cast<std::int64_t>(price))) return false;
     ChangeStatValue(statType);

@@ -46,9 +46,9 @@ public:
 
     // Times in seconds from the start of the run.
     const std::vector<InputEvent>& Events() const { return events_; }
-    // Hands every event to the input, its time counted from `startTime` (unscaled game time, Time.h) and its
-    // position stretched from the script's 540x960 to the screen's pixels, so a script plays the
-    // same gestures at any window size.
+    // Hands every event to the input, its time counted from `startTime` (unscaled game time,
+    // Time.h, which runs on through a pause) and its position stretched from the script's 540x960
+    // to the screen's pixels, so a script plays the same gestures at any window size.
     void QueueInto(Input& input, double startTime, Vec2 screenSize) const;
 
 private:

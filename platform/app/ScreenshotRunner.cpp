@@ -50,7 +50,7 @@ ScreenshotResult RunScreenshot(Engine& engine, const ScreenshotSettings& setting
         engine.SetScreenSize(settings.size.width, settings.size.height);
         const ScopedFrameRenderer lent(engine, capture);
         const std::atomic<bool> neverStop{false};
-        result.summary = RunHeadless(engine, frame, neverStop, hooks, input);
+        result.summary = RunHeadless(engine, frame, settings.stop ? *settings.stop : neverStop, hooks, input);
         if (!capture.Captured())
             result.error = "the run ended before the frame of the screenshot";
         else

@@ -6,6 +6,7 @@
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/OffscreenStart.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@ struct ScreenshotSettings {
     std::filesystem::path file;
     WindowSize size;
     std::int64_t frame = 1;  // the frame drawn, counted from 1; the run stops after it
+    const std::atomic<bool>* stop = nullptr;  // once set, the run ends (before its frame: no picture)
 };
 
 struct ScreenshotResult {

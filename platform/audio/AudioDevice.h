@@ -29,12 +29,12 @@ public:
     float Peak() const { return peak_; }
 
 private:
+    static constexpr std::size_t SCRATCH_SAMPLES = 4096;  // a longer frame is mixed in parts
+
     std::vector<float>* capture_;
-    std::vector<float> scratch_ = std::vector<float>(AUDIO_SCRATCH_SAMPLES);
+    std::vector<float> scratch_ = std::vector<float>(SCRATCH_SAMPLES);
     double owed_ = 0;  // samples of the frames so far not mixed yet (a fraction of one)
     float peak_ = 0;
-
-    static constexpr std::size_t AUDIO_SCRATCH_SAMPLES = 4096;
 };
 
 }  // namespace platform

@@ -31,7 +31,13 @@ float Oscillator::Next(Wave wave, double frequency, float duty) {
     if (phase_ >= 1) phase_ -= 1;
     const auto p = static_cast<float>(phase_);
     switch (wave) {
-        case Wave::Square: return p < duty ? 1.0f : -1.0f;
+        case Wave::Square: {
+            // The two levels balance over a period (no offset from zero whatever the duty), the
+            // larger one at full scale.
+            const float high = duty <= 0.5f ? 1.0f : (1.0f - duty) / duty;
+            const float low = duty <= 0.5f ? duty / (1.0f - duty) : 1.0f;
+            return p < duty ? high : -low;
+        }
         case Wave::Triangle: return p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
         case Wave::Saw: return 2.0f * p - 1.0f;
         case Wave::Sine: {

@@ -1,7 +1,11 @@
 #include "platform/io/PngFile.h"
 
+#include "platform/io/WholeFile.h"
+
 #include <fmt/format.h>
 #include <png.h>
+
+#include <string>
 
 namespace platform {
 
@@ -14,9 +18,15 @@ std::string WritePng(const std::filesystem::path& file, const Picture& picture) 
     image.width = static_cast<png_uint_32>(picture.width);
     image.height = static_cast<png_uint_32>(picture.height);
     image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, file.c_str(), 0, picture.rgba.data(), 0, nullptr))
-        return fmt::format("{0}: cannot be written ({1})", file.string(), image.message);
-    return {};
+    // Encoded in memory first, then written whole: the target stays as it was when either fails.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.rgba.data(), 0, nullptr))
+        return fmt::format("{0}: cannot be encoded ({1})", file.string(), image.message);
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.rgba.data(), 0, nullptr))
+        return fmt::format("{0}: cannot be encoded ({1})", file.string(), image.message);
+    bytes.resize(size);
+    return WriteWholeFile(file, bytes).value_or("");
 }
 
 std::variant<Picture, std::string> ReadPng(const std::filesystem::path& file) {

@@ -18,7 +18,8 @@ struct Picture {
     const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
 
-// An empty string on success, else what went wrong, naming the file.
+// An empty string on success, else what went wrong, naming the file. Written whole or not at all
+// (WriteWholeFile): a failed write leaves the target as it was.
 std::string WritePng(const std::filesystem::path& file, const Picture& picture);
 // The picture, converted to RGBA whatever the file's own format; or what went wrong.
 std::variant<Picture, std::string> ReadPng(const std::filesystem::path& file);

@@ -1,18 +1,22 @@
 // The preferences file: an SQLite database with one table, read whole into memory when opened and
 // written through on every change.
 //
-//   Opening      checks a file before writing to it, moves a file that is not ours or is damaged
-//                aside, reads a file it may not write
+//   Opening      checks a file before writing to it, refuses a file that is not ours, moves a
+//                damaged store of ours aside, reads a file it may not write or a newer version's
 //   The store    reads from the cache, writes through prepared statements
 //   Default path where the file lives when the command line names none
 #include "platform/core/Log.h"
+#include "platform/io/BrowserStorage.h"
 #include "platform/io/PreferencesStore.h"
+#include "platform/io/StoreLock.h"
+#include "platform/io/WholeFile.h"
 
 #include <fmt/format.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -62,7 +66,15 @@ using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 // ---- Opening -----------------------------------------------------------------------------------
 
-enum class Verdict { Store, Fresh, NotAStore, Unreadable };
+enum class Verdict {
+    Store,       // ours, of this version or an older one, whole
+    Fresh,       // empty: a new or zero-byte file
+    Newer,       // ours, written by a newer version of the game: read only
+    Damaged,     // ours, but damaged: moved aside
+    Broken,      // SQLite says the file is damaged; whose it is the header must tell
+    NotOurs,     // another program's database: refused
+    Unreadable,  // locked, no permission, a full disk: says nothing about the file
+};
 
 struct Finding {
     Verdict verdict;
@@ -75,7 +87,7 @@ struct Finding {
 Finding Failure(sqlite3* db) {
     const int code = sqlite3_extended_errcode(db) & 0xff;
     const bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
-    return {damaged ? Verdict::NotAStore : Verdict::Unreadable, sqlite3_errmsg(db)};
+    return {damaged ? Verdict::Broken : Verdict::Unreadable, sqlite3_errmsg(db)};
 }
 
 Statement Prepare(sqlite3* db, const char* sql) {
@@ -114,10 +126,22 @@ bool IsForeignFile(const fs::path& path) {
     return length > 0 && std::string_view(start, length) != HEADER;
 }
 
+// The application id in the first page of the file as it lies on the disk, or 0; for a file SQLite
+// cannot read any more, to tell a damaged store of ours from someone else's.
+std::int32_t ApplicationIdOnDisk(const fs::path& path) {
+    constexpr std::size_t AT = 68;  // a big-endian 32-bit number in SQLite's 100-byte header
+    std::array<unsigned char, AT + 4> header{};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return 0;
+    return static_cast<std::int32_t>(std::uint32_t{header[AT]} << 24 | std::uint32_t{header[AT + 1]} << 16 |
+                                      std::uint32_t{header[AT + 2]} << 8 | std::uint32_t{header[AT + 3]});
+}
+
 // Reads the header and the schema only, so a file that turns out not to be ours keeps its bytes.
 Finding Inspect(sqlite3* db) {
     Statement query = Prepare(db,
                               "SELECT (SELECT application_id FROM pragma_application_id),"
+                              " (SELECT user_version FROM pragma_user_version),"
                               " (SELECT count(*) FROM sqlite_schema),"
                               " (SELECT count(*) FROM sqlite_schema"
                               "  WHERE type = 'table' AND name = 'prefs'),"
@@ -126,18 +150,25 @@ Finding Inspect(sqlite3* db) {
     if (!query || sqlite3_step(query.get()) != SQLITE_ROW) return Failure(db);
 
     const std::int32_t applicationId = sqlite3_column_int(query.get(), 0);
-    const int objects = sqlite3_column_int(query.get(), 1);
-    const int prefsTables = sqlite3_column_int(query.get(), 2);
-    const auto* columns = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 3));
+    const std::int32_t version = sqlite3_column_int(query.get(), 1);
+    const int objects = sqlite3_column_int(query.get(), 2);
+    const int prefsTables = sqlite3_column_int(query.get(), 3);
+    const auto* columns = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 4));
 
     // A new or zero-byte file: SQLite reads it as an empty database.
     if (applicationId == 0 && objects == 0) return {Verdict::Fresh, {}};
+    if (applicationId == 0) return {Verdict::NotOurs, "it is a database without this game's application id"};
     if (applicationId != APPLICATION_ID) {
-        return {Verdict::NotAStore,
-                fmt::format("application id {:#x} is not this game's", static_cast<std::uint32_t>(applicationId))};
+        return {Verdict::NotOurs, fmt::format("it is a database of application id {:#x}, not this game's",
+                                              static_cast<std::uint32_t>(applicationId))};
+    }
+    if (version > SCHEMA_VERSION) {
+        return {Verdict::Newer, fmt::format("it was written by a newer version of the game (store version {0}; this "
+                                            "version writes {1}), so it is only read and left as it is",
+                                            version, SCHEMA_VERSION)};
     }
     if (prefsTables != 1 || !columns || columns != PREFS_COLUMNS) {
-        return {Verdict::NotAStore, "it has no prefs table of the expected shape"};
+        return {Verdict::Damaged, "it has no prefs table of the expected shape"};
     }
     return {Verdict::Store, {}};
 }
@@ -153,7 +184,7 @@ Finding CheckIntegrity(sqlite3* db) {
     const std::string_view first(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)),
                                  static_cast<std::size_t>(sqlite3_column_bytes(check.get(), 0)));
     if (first == "ok") return {Verdict::Store, {}};
-    return {Verdict::NotAStore, fmt::format("integrity check: {}", first)};
+    return {Verdict::Damaged, fmt::format("integrity check: {}", first)};
 }
 
 std::string_view ColumnText(sqlite3_stmt* row, int column) {
@@ -204,8 +235,18 @@ Finding Load(sqlite3* db, PreferencesStore& cache) {
 
 Finding Read(sqlite3* db, PreferencesStore& cache) {
     Finding found = Inspect(db);
-    if (found.verdict == Verdict::Store) found = CheckIntegrity(db);
+    if (found.verdict == Verdict::Newer) {
+        // A later version's table may have changed shape; whatever reads as keys and values is
+        // taken, nothing is checked.
+        Finding loaded = Load(db, cache);
+        found.unusableRows = std::move(loaded.unusableRows);
+        return found;
+    }
+    if (found.verdict != Verdict::Store) return found;
+    found = CheckIntegrity(db);
     if (found.verdict == Verdict::Store) found = Load(db, cache);
+    // Damage found once the file is known to be ours.
+    if (found.verdict == Verdict::Broken) found.verdict = Verdict::Damaged;
     return found;
 }
 
@@ -256,28 +297,58 @@ fs::path UnusedAsideName(const fs::path& path) {
     return candidate;
 }
 
-// Keeps a bad file for a developer to look at and frees the original path for a new store. The
-// -wal, -shm and -journal files go along under the matching names, because SQLite pairs them with
-// a database by name and would otherwise apply them to the new one.
+constexpr std::array<std::string_view, 3> COMPANION_SUFFIXES{"-wal", "-shm", "-journal"};
+
+void (*setAsideStepHook)(int step) = nullptr;
+
+// Keeps a damaged store for a developer to look at and frees the original path for a new store.
+// The -wal, -shm and -journal files go along, because SQLite pairs them with a database by name and
+// would otherwise apply them to the new one. A kill at any step leaves the files together under
+// one name, the old one or the folder set aside:
+//   1 every file is copied into "<path>.corrupt.<pid>.tmp" (copied, not linked: a main file a kill
+//     leaves behind may be opened again, and must not change the copy set aside);
+//   2 that folder takes its final name in one rename;
+//   3 the originals go, the main file last, so no -wal is ever left without its database.
+// A staging folder a kill left in step 1 is removed the next time: the originals were still there.
 Problem MoveAside(const fs::path& path, const std::string& reason) {
-    const fs::path aside = UnusedAsideName(path);
+    int step = 0;
+    const auto nextStep = [&step] {
+        if (setAsideStepHook) setAsideStepHook(step);
+        ++step;
+    };
     std::error_code error;
-    fs::rename(path, aside, error);
-    if (error) {
-        return fmt::format("it is not a valid store ({}) and cannot be moved aside: {}", reason, error.message());
+    std::vector<fs::path> files{path};
+    for (std::string_view suffix : COMPANION_SUFFIXES)
+        if (fs::exists(Companion(path, suffix), error)) files.push_back(Companion(path, suffix));
+
+    const fs::path stagingFor = Companion(path, ".corrupt");
+    RemoveLeftoverTemporaries(stagingFor);
+    const fs::path staging = TemporaryPathFor(stagingFor);
+    const fs::path aside = UnusedAsideName(path);
+    const auto stuck = [&](std::string_view why) {
+        fs::remove_all(staging, error);
+        return fmt::format("it is not a valid store ({}) and cannot be moved aside: {}", reason, why);
+    };
+    fs::remove_all(staging, error);
+    fs::create_directory(staging, error);
+    if (error) return stuck(error.message());
+    for (const fs::path& file : files) {
+        nextStep();
+        fs::copy_file(file, staging / file.filename(), error);
+        if (error) return stuck(error.message());
+    }
+    nextStep();
+    fs::rename(staging, aside, error);
+    if (error) return stuck(error.message());
+    for (auto file = files.rbegin(); file != files.rend(); ++file) {
+        nextStep();
+        fs::remove(*file, error);
+        if (error) return fmt::format("cannot remove {} once it was kept in {}: {}", file->string(), aside.string(), error.message());
     }
     Log::Error(
-        "Preferences file {} is not a valid store ({}); moved it to {} and starting with "
+        "Preferences file {} is not a valid store ({}); moved it into the folder {} and starting with "
         "empty preferences",
         path.string(), reason, aside.string());
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        const fs::path companion = Companion(path, suffix);
-        if (!fs::exists(companion, error)) continue;
-        fs::rename(companion, Companion(aside, suffix), error);
-        if (error) {
-            return fmt::format("cannot move {} aside: {}", companion.string(), error.message());
-        }
-    }
     return std::nullopt;
 }
 
@@ -307,6 +378,9 @@ class SqlitePreferencesStore final : public PreferencesStore {
 public:
     explicit SqlitePreferencesStore(fs::path path) : path_(std::move(path)) {
         if (Problem problem = Open()) ReportCannotSave(*problem);
+    }
+    ~SqlitePreferencesStore() override {
+        if (transactions_ > 0 && db_) Execute(db_.get(), "COMMIT");
     }
 
     void SetInt(std::string_view key, std::int32_t value) override {
@@ -338,8 +412,22 @@ public:
         return cache_->GetString(key, fallback);
     }
 
+    void BeginTransaction() override {
+        if (transactions_++ > 0 || !db_) return;
+        if (Problem problem = Execute(db_.get(), "BEGIN IMMEDIATE")) ReportCannotSave(*problem);
+    }
+    void CommitTransaction() override {
+        if (--transactions_ > 0 || !db_ || sqlite3_get_autocommit(db_.get())) return;
+        if (Problem problem = Execute(db_.get(), "COMMIT")) {
+            Execute(db_.get(), "ROLLBACK");
+            ReportCannotSave(*problem);
+        }
+    }
+
 private:
     Problem Open();
+    void RefuseWhatIsNotAStore() const;
+    void Lock();
     Problem LoadWithoutWriting(std::string problem);
     void ReportUnusableRows(const Finding& found) const;
     Problem Attach(Database db, bool fresh);
@@ -352,11 +440,14 @@ private:
         Run(upsert_.get());
     }
 
-    // Autocommit: the change is committed when the step is done.
+    // Autocommit outside a transaction: the change is committed when the step is done.
     // NOTE: after a failed write the next ones are still tried (a full disk may clear), so the
     // file can miss single values of this run while holding later ones.
     void Run(sqlite3_stmt* statement) {
-        if (sqlite3_step(statement) != SQLITE_DONE) ReportCannotSave(sqlite3_errmsg(db_.get()));
+        if (sqlite3_step(statement) == SQLITE_DONE)
+            WrittenToStore();
+        else
+            ReportCannotSave(sqlite3_errmsg(db_.get()));
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
     }
@@ -373,21 +464,83 @@ private:
     }
 
     fs::path path_;
+    StoreLock lock_;  // declared before the database, so it is let go only once the file is closed
     std::unique_ptr<PreferencesStore> cache_ = CreateMemoryPreferencesStore();
     Database db_;  // declared before the statements, so they are finalized first
     Statement upsert_;
     Statement remove_;
+    int transactions_ = 0;  // how deep the open transactions nest
     bool cannotSaveReported_ = false;
 };
 
-Problem SqlitePreferencesStore::Open() {
-    if (Problem problem = CreateParentFolder(path_)) return problem;
-    // The second pass opens the new file after a bad one was moved aside.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (IsForeignFile(path_)) {
-            if (Problem stuck = MoveAside(path_, "file is not a database")) return stuck;
-            continue;
+[[noreturn]] void Refuse(const fs::path& path, std::string_view why) {
+    throw PreferencesFileRefused(fmt::format("Preferences file {0} is not used: {1}", path.string(), why));
+}
+
+// A database SQLite finds damaged is ours to move aside only when its header says so.
+void RefuseUnlessOurs(const fs::path& path, const Finding& found) {
+    if (ApplicationIdOnDisk(path) != APPLICATION_ID)
+        Refuse(path, fmt::format("it is a damaged database ({0}), and not this game's; it was left as it is",
+                                 found.reason));
+}
+
+// SQLite follows the names of the companions, so they must be files too; and a file that is not
+// an SQLite database, or is another program's, is not ours to move.
+void SqlitePreferencesStore::RefuseWhatIsNotAStore() const {
+    std::error_code error;
+    for (std::string_view suffix : COMPANION_SUFFIXES) {
+        const fs::path companion = Companion(path_, suffix);
+        const fs::file_status companionStatus = fs::symlink_status(companion, error);
+        if (fs::exists(companionStatus) && !fs::is_regular_file(companionStatus))
+            Refuse(path_, fmt::format("{0} beside it is not a regular file; both were left as they are",
+                                      companion.string()));
+    }
+    if (IsForeignFile(path_)) Refuse(path_, "it is not an SQLite database; it was left as it is");
+    // Another program's database is known by its header and schema in the main file, which an
+    // immutable look reads without making or changing any file, before the lock file is made beside
+    // it. (A store of ours whose first values are still in its -wal shows an empty main file.)
+    std::string ignored;
+    if (fs::exists(path_, error)) {
+        if (Database db = Connect(ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, ignored)) {
+            const Finding found = Inspect(db.get());
+            if (found.verdict == Verdict::NotOurs) Refuse(path_, found.reason + "; it was left as it is");
+            if (found.verdict == Verdict::Broken) RefuseUnlessOurs(path_, found);
         }
+    }
+}
+
+// Two copies of the game on one store would each write their own progress over the other's.
+void SqlitePreferencesStore::Lock() {
+    lock_ = StoreLock::Take(path_);
+    switch (lock_.GetState()) {
+        case StoreLock::State::Held: return;
+        case StoreLock::State::InUse:
+            Refuse(path_, "another copy of the game is using it; close that one first, or give this one a "
+                          "store of its own with --prefs");
+        case StoreLock::State::Unavailable:
+            Log::Error("Preferences file {0} cannot be locked ({1}); a second copy of the game would not be kept off it",
+                       path_.string(), lock_.Reason());
+            return;
+    }
+}
+
+Problem SqlitePreferencesStore::Open() {
+    // Reads file types only, opening nothing: a pipe would block the open, and a device must never
+    // be renamed or written.
+    std::error_code error;
+    const fs::file_status status = fs::status(path_, error);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        Refuse(path_, "it is not a regular file (a folder, a device or a pipe); it was left as it is");
+    // A link's own target is the store, so the companions and the lock sit beside the real file.
+    if (fs::is_symlink(fs::symlink_status(path_, error))) {
+        path_ = fs::canonical(path_, error);
+        if (error) Refuse(path_, "it is a link that leads nowhere");
+    }
+    RefuseWhatIsNotAStore();
+    if (Problem problem = CreateParentFolder(path_)) return problem;
+    Lock();
+    // The second pass opens the new file after a damaged one was moved aside.
+    for (int pass = 0; pass < 2; ++pass) {
         std::string problem;
         Database db = Connect(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, problem);
         if (!db) return LoadWithoutWriting(problem);
@@ -399,7 +552,6 @@ Problem SqlitePreferencesStore::Open() {
         // Closing the last connection folds a -wal file into the database. Until the file is
         // known to be ours, a -wal it came with stays as it was found. (Without one, closing only
         // removes the empty -wal and -shm files that reading created.)
-        std::error_code error;
         if (fs::exists(Companion(path_, "-wal"), error)) {
             sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         }
@@ -411,10 +563,17 @@ Problem SqlitePreferencesStore::Open() {
                 return Attach(std::move(db), false);
             case Verdict::Fresh:
                 return Attach(std::move(db), true);
+            case Verdict::Newer:
             case Verdict::Unreadable:
                 db.reset();
                 return LoadWithoutWriting(found.reason);
-            case Verdict::NotAStore:
+            case Verdict::NotOurs:
+                Refuse(path_, found.reason + "; it was left as it is");
+            case Verdict::Broken:
+                db.reset();
+                RefuseUnlessOurs(path_, found);
+                [[fallthrough]];
+            case Verdict::Damaged:
                 db.reset();
                 cache_ = CreateMemoryPreferencesStore();  // rows read before the damage showed
                 if (Problem stuck = MoveAside(path_, found.reason)) return stuck;
@@ -432,6 +591,7 @@ Problem SqlitePreferencesStore::Open() {
 //   exclusive   keeps the index in memory instead, so a full disk does not stop it (it needs
 //               permission to write, not room);
 //   immutable   needs neither, for a read-only folder without a -shm file, but ignores the -wal.
+// Without a -wal file the immutable way sees everything and is tried first: it makes no file.
 Problem SqlitePreferencesStore::LoadWithoutWriting(std::string problem) {
     std::error_code error;
     if (!fs::exists(path_, error)) return problem;
@@ -440,11 +600,12 @@ Problem SqlitePreferencesStore::LoadWithoutWriting(std::string problem) {
         int flags;
         const char* setup;
     };
-    const Way ways[] = {
+    const Way immutable{ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr};
+    std::vector<Way> ways{
         {path_.string(), SQLITE_OPEN_READONLY, nullptr},
         {path_.string(), SQLITE_OPEN_READWRITE, "PRAGMA locking_mode = EXCLUSIVE"},
-        {ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr},
     };
+    ways.insert(fs::exists(Companion(path_, "-wal"), error) ? ways.end() : ways.begin(), immutable);
     for (const Way& way : ways) {
         std::string ignored;
         cache_ = CreateMemoryPreferencesStore();
@@ -454,7 +615,7 @@ Problem SqlitePreferencesStore::LoadWithoutWriting(std::string problem) {
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (way.setup && Execute(db.get(), way.setup)) continue;
         const Finding found = Read(db.get(), *cache_);
-        if (found.verdict == Verdict::Store) {
+        if (found.verdict == Verdict::Store || found.verdict == Verdict::Newer) {
             ReportUnusableRows(found);
             return problem;
         }
@@ -474,6 +635,7 @@ Problem SqlitePreferencesStore::Attach(Database db, bool fresh) {
     if (Problem problem = Execute(raw, JOURNAL_SETTINGS)) return problem;
     if (fresh) {
         if (Problem problem = Initialise(raw)) return problem;
+        WrittenToStore();
     }
     Statement upsert = Prepare(raw, UPSERT_SQL);
     Statement remove = Prepare(raw, DELETE_SQL);
@@ -498,6 +660,8 @@ fs::path HomeFolder() {
 std::unique_ptr<PreferencesStore> OpenPreferencesFile(const std::filesystem::path& path) {
     return std::make_unique<SqlitePreferencesStore>(path);
 }
+
+void SetSetAsideStepHook(void (*hook)(int step)) { setAsideStepHook = hook; }
 
 std::filesystem::path DefaultPreferencesPath() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {

@@ -5,11 +5,15 @@
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -223,6 +227,58 @@ TEST(BalanceReportTest, AFolderOrFileThatCannotBeWrittenIsNamed) {
     const std::optional<std::string> fileFailure = game::WriteBalanceReport(folder / "taken", Fixture());
     ASSERT_TRUE(fileFailure.has_value());
     EXPECT_NE(fileFailure->find((folder / "taken" / "report.html").string()), std::string::npos) << *fileFailure;
+}
+
+// A full disk part way through the files: the folder keeps the earlier report whole, never a mix.
+TEST(BalanceReportTest, AWriteThatFailsPartWayLeavesTheEarlierReportWhole) {
+    const TestFolder folder;
+    const fs::path report = folder / "balance";
+    ASSERT_EQ(game::WriteBalanceReport(report, Fixture("earlier")), std::nullopt);
+    std::vector<std::pair<std::string, std::string>> earlier;
+    std::uintmax_t largestButOne = 0;
+    for (const auto& entry : fs::directory_iterator(report)) {
+        earlier.emplace_back(entry.path().filename().string(), ReadText(entry.path()));
+        if (entry.path().filename() != "report.html") largestButOne = std::max(largestButOne, entry.file_size());
+    }
+    ASSERT_EQ(earlier.size(), 5u);
+
+    // Room for every file but report.html, which holds all the charts.
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{largestButOne + 1, largestButOne + 1};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool failed = game::WriteBalanceReport(report, Fixture("later")).has_value();
+        _exit(failed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail";
+
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        EXPECT_EQ(entry.path(), report) << "left beside the report";
+        for (const auto& file : fs::directory_iterator(entry.path())) {
+            ++files;
+            const auto kept = std::find_if(earlier.begin(), earlier.end(),
+                                           [&](const auto& e) { return e.first == file.path().filename().string(); });
+            ASSERT_NE(kept, earlier.end()) << file.path();
+            EXPECT_EQ(ReadText(file.path()), kept->second) << file.path();
+        }
+    }
+    EXPECT_EQ(files, 5u);
+}
+
+// The report's folder is the game's own: one that holds anything else is left alone.
+TEST(BalanceReportTest, AFolderHoldingOtherFilesIsRefusedAndLeftAsItWas) {
+    const TestFolder folder;
+    folder.Write("notes/todo.txt", "buy milk");
+    const std::optional<std::string> failure = game::WriteBalanceReport(folder / "notes", Fixture());
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->find((folder / "notes" / "todo.txt").string()), std::string::npos) << *failure;
+    EXPECT_EQ(ReadText(folder / "notes" / "todo.txt"), "buy milk");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "notes"), fs::directory_iterator()), 1);
 }
 
 }  // namespace

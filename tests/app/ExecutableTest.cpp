@@ -1,8 +1,13 @@
+#include "support/DeviceNode.h"
 #include "support/RunGame.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -113,16 +118,23 @@ TEST_F(ExecutableTest, AReportThatCannotBeWrittenWholeIsAnErrorAndLeavesNoPart) 
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
             EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
     }
-    // A device that is full: nothing to replace, but the failure still shows. Reached through a link
-    // of the test's own, so that a writer replacing what it finds would only replace the link.
-    if (std::filesystem::is_character_file("/dev/full")) {
-        const std::filesystem::path device = folder / "full";
-        std::filesystem::create_symlink("/dev/full", device);
-        const GameRun full = RunGame({"--headless", "--frames", "3", "--prefs", Prefs(), "--report", device.string()});
-        EXPECT_EQ(full.exitCode, 1) << full.output;
-        EXPECT_NE(full.output.find("cannot write " + device.string() + ": No space left on device"), std::string::npos)
-            << full.output;
-        EXPECT_TRUE(std::filesystem::is_character_file(device));
+    // A device is no file to replace, and is refused before the run, whatever it is; also through
+    // a link.
+    const std::filesystem::path device = folder / "device";
+    const std::filesystem::path link = folder / "link";
+    if (!MakeDevice(device, Device::Full)) GTEST_SKIP() << "a device node needs root to be made";
+    std::filesystem::create_symlink(device, link);
+    for (const std::filesystem::path& target : {device, link}) {
+        for (const char* option : {"--report", "--record", "--screenshot"}) {
+            SCOPED_TRACE(std::string(option) + " " + target.string());
+            const GameRun run = RunGame({"--headless", "--frames", "3", "--prefs", Prefs(), option, target.string()});
+            EXPECT_EQ(run.exitCode, 1) << run.output;
+            EXPECT_NE(run.output.find("cannot write " + target.string() + ": it is a device, not a regular file"),
+                      std::string::npos)
+                << run.output;
+            EXPECT_TRUE(std::filesystem::is_character_file(device));
+            EXPECT_EQ(std::filesystem::read_symlink(link), device);
+        }
     }
 }
 
@@ -152,6 +164,90 @@ TEST_F(ExecutableTest, TheLevelGivenIsWhereTheRunStartsAndIsStored) {
         EXPECT_EQ(summary["scoreRequirement"], 6);
         EXPECT_EQ(summary["sales"], (nlohmann::json{{"count", 0}, {"objectsSold", 0}, {"valueSold", 0}}));
     }
+}
+
+// A run ended by SIGTERM or SIGINT ends after its frame: the report written, the store closed
+// (its -wal folded back and gone), the log saying why. Sent once the first frame is over.
+TEST_F(ExecutableTest, AStopSignalEndsAnyRunAndItsFilesAreWritten) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int signal;
+        int exitCode;
+    };
+    const std::string shot = (folder / "shot.png").string();
+    const std::vector<Case> cases{
+        {"paced headless run", {"--headless"}, SIGINT, 0},
+        {"counted headless run", {"--headless", "--frames", "2000000000"}, SIGTERM, 0},
+        {"screenshot of a far frame", {"--screenshot", shot, "--frames", "2000000000"}, SIGTERM, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path report = folder / "report.json";
+        std::filesystem::remove(report);
+        std::vector<std::string> arguments = c.arguments;
+        for (const std::string& more : {std::string("--prefs"), Prefs(), std::string("--report"), report.string()})
+            arguments.push_back(more);
+        RunningGame game(arguments);
+        ASSERT_TRUE(game.WaitForOutput("First frame after"));
+        game.Signal(c.signal);
+        const GameRun run = game.Wait();
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.signal == SIGINT ? "Stopped by SIGINT" : "Stopped by SIGTERM"), std::string::npos)
+            << run.output;
+        ASSERT_TRUE(std::filesystem::exists(report)) << run.output;
+        EXPECT_GE(nlohmann::json::parse(ReadText(report))["frames"].get<int>(), 1);
+        EXPECT_FALSE(std::filesystem::exists(Prefs() + "-wal"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+// A pipe as the store or the report would wait for a reader or a writer for ever.
+TEST_F(ExecutableTest, APipeGivenForAFileIsRefusedAtOnce) {
+    const std::filesystem::path pipe = folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::vector<std::vector<std::string>> cases{
+        {"--headless", "--frames", "3", "--prefs", pipe.string()},
+        {"--headless", "--frames", "3", "--prefs", Prefs(), "--report", pipe.string()},
+        {"--headless", "--frames", "3", "--prefs", Prefs(), "--record", pipe.string()},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments[4] + " " + arguments.back());
+        RunningGame game(arguments);
+        const GameRun run = game.Wait(std::chrono::seconds(20));
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(pipe.string()), std::string::npos) << run.output;
+        EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    }
+}
+
+TEST_F(ExecutableTest, ASecondCopyOnTheSameStoreSaysItIsInUseAndDoesNotStart) {
+    RunningGame first({"--headless", "--prefs", Prefs(), "--level", "3"});
+    ASSERT_TRUE(first.WaitForOutput("First frame after"));
+
+    const GameRun second = RunGame({"--headless", "--frames", "3", "--prefs", Prefs(), "--level", "0"});
+    EXPECT_EQ(second.exitCode, 1) << second.output;
+    EXPECT_NE(second.output.find("herdlift: Preferences file " + Prefs() +
+                                 " is not used: another copy of the game is using it"),
+              std::string::npos)
+        << second.output;
+
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait().exitCode, 0);
+    const std::filesystem::path report = folder / "report.json";
+    const GameRun after = RunGame({"--headless", "--frames", "1", "--prefs", Prefs(), "--report", report.string()});
+    EXPECT_EQ(after.exitCode, 0) << after.output;
+    EXPECT_EQ(nlohmann::json::parse(ReadText(report))["levelIndexRaw"], 3) << "the second copy set nothing back";
+}
+
+// As `herdlift ... 2>&1 | head -1` once head has its line: the run goes on and writes its report.
+TEST_F(ExecutableTest, AClosedOutputEndsNoRun) {
+    const std::filesystem::path report = folder / "report.json";
+    const GameRun run = RunGameIntoAClosedPipe({"--headless", "--frames", "30", "--prefs", Prefs(), "--report",
+                                                report.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(std::filesystem::exists(report));
+    EXPECT_EQ(nlohmann::json::parse(ReadText(report))["frames"], 30);
 }
 
 }  // namespace

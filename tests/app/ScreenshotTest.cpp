@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -136,8 +137,22 @@ TEST_F(ScreenshotTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
     const GameRun run = RunGame({"--screenshot", (folder / "missing" / "shot.png").string(), "--data",
                                  SCENE_DATA.string(), "--prefs", (folder / "prefs").string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find("no screenshot: " + (folder / "missing" / "shot.png").string()), std::string::npos)
+    EXPECT_NE(run.output.find("no screenshot: cannot write " + (folder / "missing" / "shot.png").string()), std::string::npos)
         << run.output;
+}
+
+// On a full disk the picture cannot be written: an earlier one stays as it was.
+TEST_F(ScreenshotTest, AScreenshotThatCannotBeWrittenLeavesTheEarlierOne) {
+    const fs::path shot = folder / "shot.png";
+    std::ofstream(shot) << "an earlier picture";
+    const GameRun run = RunGame({"--screenshot", shot.string(), "--data", SCENE_DATA.string(), "--prefs",
+                                 (folder / "prefs").string()},
+                                Disk::Full);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("no screenshot: cannot write " + shot.string() + ": File too large"), std::string::npos)
+        << run.output;
+    std::ifstream in(shot);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "an earlier picture");
 }
 
 TEST_F(ScreenshotTest, WindowWithoutADisplaySaysSoAndSuggestsHeadless) {

@@ -1,5 +1,6 @@
 // The preferences store opened on a file holding arbitrary bytes: it must open (as it is, or
-// moved aside and started afresh), answer reads of every kind and take writes, never crash.
+// moved aside and started afresh) or refuse the file with its own error, answer reads of every
+// kind and take writes, never crash.
 #include "FuzzScratch.h"
 
 #include "platform/core/Log.h"
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::Log::SetConsoleEnabled(false);
@@ -21,7 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path file = folder / "prefs.sqlite3";
     fuzz::WriteFile(file, data, size);
 
-    const auto store = platform::OpenPreferencesFile(file);
+    std::unique_ptr<platform::PreferencesStore> store;
+    try {
+        store = platform::OpenPreferencesFile(file);
+    } catch (const platform::PreferencesFileRefused&) {
+        return 0;  // not a store of the game's: left as it was
+    }
     for (const char* key : {"GoldCount", "CurrentLevel", "BeamRadius", "Name"}) {
         store->HasKey(key);
         store->GetInt(key, -1);

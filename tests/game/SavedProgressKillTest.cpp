@@ -21,8 +21,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -123,6 +125,66 @@ TEST(SavedProgressKillTest, EveryCommittedValueSurvivesAKillAtAnyMoment) {
     EXPECT_EQ(log.Count(platform::LogLevel::Error, ""), 0);  // no integrity failure, nothing unreadable
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+}
+
+// Hands every call on to the file's store and kills the process just before the `count`-th write
+// of `key`, as a debugger stop followed by a kill would.
+class KilledBeforeAWrite final : public platform::PreferencesStore {
+public:
+    KilledBeforeAWrite(std::unique_ptr<platform::PreferencesStore> store, std::string_view key, int count)
+        : store_(std::move(store)), key_(key), left_(count) {}
+
+    void SetInt(std::string_view key, std::int32_t value) override {
+        if (key == key_ && --left_ == 0) ::kill(getpid(), SIGKILL);
+        store_->SetInt(key, value);
+    }
+    void SetFloat(std::string_view key, float value) override { store_->SetFloat(key, value); }
+    void SetString(std::string_view key, std::string_view value) override { store_->SetString(key, value); }
+    bool HasKey(std::string_view key) const override { return store_->HasKey(key); }
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback) const override {
+        return store_->GetInt(key, fallback);
+    }
+    float GetFloat(std::string_view key, float fallback) const override { return store_->GetFloat(key, fallback); }
+    std::string GetString(std::string_view key, std::string_view fallback) const override {
+        return store_->GetString(key, fallback);
+    }
+    void DeleteKey(std::string_view key) override { store_->DeleteKey(key); }
+    void BeginTransaction() override { store_->BeginTransaction(); }
+    void CommitTransaction() override { store_->CommitTransaction(); }
+
+private:
+    std::unique_ptr<platform::PreferencesStore> store_;
+    std::string key_;
+    int left_;
+};
+
+// A purchase saves twice (the gold paid, then the stat bought); the kill comes between the two.
+TEST(SavedProgressKillTest, APurchaseKilledBetweenItsTwoSavesKeepsTheGoldOrGivesTheUpgrade) {
+    const TestFolder folder;
+    const std::filesystem::path path = folder / "prefs.sqlite3";
+    platform::OpenPreferencesFile(path)->SetInt(GameStatsController::GOLD_COUNT_PREFS_KEY, 41);
+
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        platform::Engine engine{std::make_unique<KilledBeforeAWrite>(platform::OpenPreferencesFile(path),
+                                                                     GameStatsController::GOLD_COUNT_PREFS_KEY, 2)};
+        platform::Scene& scene = engine.GetScene();
+        scene.CreateObject("Levels").AddComponent<LevelController>();
+        StatTables tables;
+        tables.grabSpeed = {{1, 15}, {2, -1}};
+        AddGameStats(scene, tables).TryBuyStatUpgrade(game::GameStatType::GrabSpeed, 15);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the purchase ended by itself: " << status;
+
+    const auto store = platform::OpenPreferencesFile(path);
+    const std::int32_t gold = store->GetInt(GameStatsController::GOLD_COUNT_PREFS_KEY, -1);
+    const std::int32_t grabSpeed = store->GetInt(GameStatsController::GRAB_SPEED_PREFS_KEY, 0);
+    EXPECT_TRUE((gold == 41 && grabSpeed == 0) || (gold == 26 && grabSpeed == 1))
+        << "gold " << gold << ", GrabSpeed " << grabSpeed;
 }
 
 }  // namespace

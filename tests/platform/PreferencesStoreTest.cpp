@@ -1,3 +1,5 @@
+#include "support/DeviceNode.h"
+
 #include "platform/core/Log.h"
 #include "platform/io/PreferencesStore.h"
 
@@ -6,6 +8,7 @@
 #include <sqlite3.h>  // only to make databases of other shapes and programs
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,17 +71,34 @@ fs::path WithSuffix(fs::path path, std::string_view suffix) {
     return path;
 }
 
-// The main files a store moved aside, without their -wal/-shm companions, oldest name first.
+// The main files a store moved aside, each in its own folder beside its companions, oldest first.
 std::vector<fs::path> MovedAside(const fs::path& file) {
     const std::string prefix = file.filename().string() + ".corrupt-";
     std::vector<fs::path> moved;
     for (const auto& entry : fs::directory_iterator(file.parent_path())) {
         const std::string name = entry.path().filename().string();
-        const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
-        if (name.starts_with(prefix) && !companion) moved.push_back(entry.path());
+        if (name.starts_with(prefix) && entry.is_directory()) moved.push_back(entry.path() / file.filename());
     }
     std::sort(moved.begin(), moved.end());
     return moved;
+}
+
+// Every name in a folder, with the size and a hash of each file's bytes (a folder's entry holds
+// "<folder>", a link's "<link to TARGET>").
+std::map<std::string, std::string> Listing(const fs::path& folder) {
+    std::map<std::string, std::string> listing;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (entry.is_symlink())
+            listing[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
+        else if (entry.is_directory())
+            listing[name] = "<folder>";
+        else if (entry.is_regular_file())
+            listing[name] = name.ends_with("-shm") ? "<index>" : fmt::format("{0} bytes, hash {1:x}", entry.file_size(), std::hash<std::string>()(ReadBytes(entry.path())));
+        else
+            listing[name] = "<special>";
+    }
+    return listing;
 }
 
 std::string Garbage(char fill) { return std::string(4096, fill); }
@@ -439,10 +459,10 @@ struct BadFile {
 };
 void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
 
-class PreferencesFileNotAStore : public PreferencesFile, public testing::WithParamInterface<BadFile> {};
+class PreferencesFileDamaged : public PreferencesFile, public testing::WithParamInterface<BadFile> {};
 
-// Each bad file offers a "coins" value of its own, which the new store must not pick up.
-TEST_P(PreferencesFileNotAStore, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty) {
+// Each damaged store offers a "coins" value of its own, which the new store must not pick up.
+TEST_P(PreferencesFileDamaged, IsMovedAsideWithItsCompanionsAndTheStoreStartsEmpty) {
     GetParam().make(File());
     std::map<std::string, std::string> original;  // by suffix: the file and its companions
     // The -shm file is only SQLite's index of the -wal file, and reading the database updates it.
@@ -468,7 +488,7 @@ TEST_P(PreferencesFileNotAStore, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty)
     EXPECT_EQ(fs::exists(WithSuffix(moved[0], "-shm")), hadShm);
     EXPECT_EQ(Errors(), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, File().string() + " "), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, moved[0].string()), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, moved[0].parent_path().string()), 1);
 
     EXPECT_EQ(OpenPreferencesFile(File())->GetInt("coins", INT_DEFAULT), 9);
     EXPECT_EQ(MovedAside(File()).size(), 1u);
@@ -476,8 +496,58 @@ TEST_P(PreferencesFileNotAStore, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , PreferencesFileNotAStore,
+    , PreferencesFileDamaged,
+    testing::Values(BadFile{"PrefsTableOfAnotherShape",
+                            [](const fs::path& path) {
+                                MakeStoreWithCoins(path);
+                                MakeDatabase(path,
+                                             "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value);"
+                                             "INSERT INTO prefs VALUES('coins', 5);");
+                            }},
+                    BadFile{"NoPrefsTable",
+                            [](const fs::path& path) {
+                                MakeStoreWithCoins(path);
+                                MakeDatabase(path,
+                                             "ALTER TABLE prefs RENAME TO settings;"
+                                             "INSERT INTO settings VALUES('gems', 6);");
+                            }},
+                    BadFile{"DamagedPages", MakeDamagedStore}, BadFile{"StaleIndex", MakeStoreWithAStaleIndex},
+                    BadFile{"CutShort", MakeCutShortStore},
+                    BadFile{"PrefsTableOfAnotherShapeInAPendingLog",
+                            [](const fs::path& path) {
+                                MakeStoreWithCoins(path);
+                                MakeDatabase(path,
+                                             "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value);"
+                                             "INSERT INTO prefs VALUES('coins', 5);",
+                                             PendingLog::Yes);
+                                ASSERT_TRUE(fs::exists(WithSuffix(path, "-wal")));
+                            }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PreferencesFileNotOurs : public PreferencesFile, public testing::WithParamInterface<BadFile> {};
+
+// What the path holds, when it is not a store of this game, is refused with a message naming it,
+// and the folder is left exactly as it was: nothing renamed, written or made beside it.
+TEST_P(PreferencesFileNotOurs, IsRefusedAndLeftAsItWas) {
+    GetParam().make(File());
+    if (!fs::exists(fs::symlink_status(File()))) GTEST_SKIP() << "a device node needs root to be made";
+    const auto before = Listing(folder.Path());
+    try {
+        OpenPreferencesFile(File());
+        ADD_FAILURE() << "the store opened";
+    } catch (const PreferencesFileRefused& refused) {
+        EXPECT_TRUE(std::string(refused.what()).starts_with("Preferences file " + File().string() + " is not used: "))
+            << refused.what();
+    }
+    EXPECT_EQ(Listing(folder.Path()), before);
+    EXPECT_EQ(Errors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PreferencesFileNotOurs,
     testing::Values(BadFile{"GarbageBytes", [](const fs::path& path) { WriteBytes(path, Garbage('x')); }},
+                    BadFile{"TheGamesOwnSceneData",
+                            [](const fs::path& path) { WriteBytes(path, "{\"objects\": []}\n"); }},
                     BadFile{"GarbageWithCompanionFiles",
                             [](const fs::path& path) {
                                 WriteBytes(path, Garbage('x'));
@@ -499,29 +569,55 @@ INSTANTIATE_TEST_SUITE_P(
                                              "INSERT INTO prefs VALUES('coins', 5);",
                                              PendingLog::Yes);
                             }},
+                    BadFile{"AnotherProgramsDamagedDatabase",
+                            [](const fs::path& path) {
+                                std::string tables = "PRAGMA application_id = 305419896;";
+                                for (int i = 0; i < 20; ++i) tables += fmt::format("CREATE TABLE t{0}(x);", i);
+                                MakeDatabase(path, tables.c_str());
+                                std::string bytes = ReadBytes(path);
+                                std::fill(bytes.begin() + 100, bytes.end(), 'x');
+                                WriteBytes(path, bytes);
+                            }},
                     BadFile{"TablesWithoutAnApplicationId",
                             [](const fs::path& path) {
                                 MakeDatabase(path,
                                              "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
                                              "INSERT INTO prefs VALUES('coins', 5);");
                             }},
-                    BadFile{"PrefsTableOfAnotherShape",
+                    BadFile{"AFolder", [](const fs::path& path) { fs::create_directory(path); }},
+                    BadFile{"ANullDevice", [](const fs::path& path) { MakeDevice(path, Device::Null); }},
+                    BadFile{"ALinkToAFullDevice",
+                            [](const fs::path& path) {
+                                if (MakeDevice(WithSuffix(path, ".device"), Device::Full))
+                                    fs::create_symlink(WithSuffix(path, ".device"), path);
+                            }},
+                    BadFile{"AStoreWhoseLogIsALink",
                             [](const fs::path& path) {
                                 MakeStoreWithCoins(path);
-                                MakeDatabase(path,
-                                             "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value);"
-                                             "INSERT INTO prefs VALUES('coins', 5);");
-                            }},
-                    BadFile{"NoPrefsTable",
-                            [](const fs::path& path) {
-                                MakeStoreWithCoins(path);
-                                MakeDatabase(path,
-                                             "ALTER TABLE prefs RENAME TO settings;"
-                                             "INSERT INTO settings VALUES('gems', 6);");
-                            }},
-                    BadFile{"DamagedPages", MakeDamagedStore}, BadFile{"StaleIndex", MakeStoreWithAStaleIndex},
-                    BadFile{"CutShort", MakeCutShortStore}),
+                                WriteBytes(WithSuffix(path, ".elsewhere"), "someone's file");
+                                fs::create_symlink(WithSuffix(path, ".elsewhere"), WithSuffix(path, "-wal"));
+                            }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Opening a pipe would wait for a writer for ever; it is refused without being opened.
+TEST_F(PreferencesFile, APipeIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    struct Report {
+        bool refused;
+    };
+    const std::optional<Report> report = InChild<Report>([this] {
+        alarm(10);  // a child still waiting after that is killed, and the test fails
+        try {
+            OpenPreferencesFile(File());
+        } catch (const PreferencesFileRefused&) {
+            return Report{true};
+        }
+        return Report{false};
+    });
+    ASSERT_TRUE(report) << "opening the pipe did not return";
+    EXPECT_TRUE(report->refused);
+    EXPECT_TRUE(fs::is_fifo(File()));
+}
 
 // Left by a hand edit or another version of the game: the key reads as the default and one error
 // names it, and the store keeps the rest.
@@ -563,17 +659,150 @@ TEST_F(PreferencesFile, ValuesOfAnotherKindLogOneErrorNamingTheKeyAndReadAsTheDe
     EXPECT_EQ(Errors(), static_cast<int>(std::size(cases)));
 }
 
-TEST_F(PreferencesFile, BadFilesMovedAsideInTheSameSecondKeepTheirOwnNames) {
-    WriteBytes(File(), Garbage('a'));
+TEST_F(PreferencesFile, DamagedStoresMovedAsideInTheSameSecondKeepTheirOwnNames) {
+    MakeCutShortStore(File());
+    const std::string first = ReadBytes(File());
     OpenPreferencesFile(File());
-    WriteBytes(File(), Garbage('b'));
+    MakeDamagedStore(File());
+    const std::string second = ReadBytes(File());
     OpenPreferencesFile(File());
 
     const std::vector<fs::path> moved = MovedAside(File());
     ASSERT_EQ(moved.size(), 2u);
     std::vector<std::string> contents{ReadBytes(moved[0]), ReadBytes(moved[1])};
+    std::vector<std::string> expected{first, second};
     std::sort(contents.begin(), contents.end());
-    EXPECT_EQ(contents, (std::vector<std::string>{Garbage('a'), Garbage('b')}));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+}
+
+// ---- A newer version, a second copy, a kill part way -------------------------------------------
+
+// A newer version's store, with its table as it was or with one more column.
+TEST_F(PreferencesFile, ANewerVersionsStoreIsReadAndNeitherWrittenNorMovedAside) {
+    const char* changes[] = {"", "ALTER TABLE prefs ADD COLUMN changed INTEGER;"};
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        fs::remove_all(folder.Path() / "store");
+        fs::create_directory(folder.Path() / "store");
+        const fs::path path = folder.Path() / "store" / "prefs.sqlite3";
+        MakeStoreWithCoins(path);
+        MakeDatabase(path, fmt::format("PRAGMA user_version = 2; {0}", change).c_str());
+        const auto before = Listing(path.parent_path());
+
+        LogCapture opening;
+        {
+            auto store = OpenPreferencesFile(path);
+            EXPECT_EQ(store->GetInt("coins", INT_DEFAULT), 5);
+            store->SetInt("coins", 6);
+            PreferencesTransaction together(*store);
+            store->SetInt("gems", 1);
+            store->DeleteKey("coins");
+            EXPECT_EQ(store->GetInt("gems", INT_DEFAULT), 1);
+        }
+        EXPECT_EQ(opening.Count(LogLevel::Error, ""), 1);
+        EXPECT_EQ(opening.Count(LogLevel::Error, path.string() + " cannot be written (it was written by a newer "
+                                                                  "version of the game (store version 2; this version "
+                                                                  "writes 1)"),
+                  1);
+        EXPECT_EQ(Listing(path.parent_path()), before);
+    }
+}
+
+TEST_F(PreferencesFile, AStoreThatIsOpenIsRefusedToASecondOpeningUntilItIsClosed) {
+    auto first = OpenPreferencesFile(File());
+    first->SetInt("coins", 7);
+    const auto before = Listing(folder.Path());
+    try {
+        OpenPreferencesFile(File())->SetInt("coins", 1);
+        ADD_FAILURE() << "a second store opened on the same file";
+    } catch (const PreferencesFileRefused& refused) {
+        EXPECT_NE(std::string(refused.what()).find("another copy of the game is using it"), std::string::npos)
+            << refused.what();
+    }
+    EXPECT_EQ(Listing(folder.Path()), before);
+    EXPECT_EQ(first->GetInt("coins", INT_DEFAULT), 7);
+    first.reset();
+    EXPECT_EQ(OpenPreferencesFile(File())->GetInt("coins", INT_DEFAULT), 7);
+}
+
+TEST_F(PreferencesFile, AKillInsideATransactionSavesNoneOfItsWritesAndItsEndSavesAll) {
+    MakeStoreWithCoins(File());
+    ASSERT_TRUE(KilledWhileOpen([this] {
+        auto store = OpenPreferencesFile(File());
+        store->BeginTransaction();
+        store->SetInt("coins", 1);
+        store->SetInt("gems", 2);
+        return store;
+    }));
+    auto store = OpenPreferencesFile(File());
+    EXPECT_EQ(store->GetInt("coins", INT_DEFAULT), 5);
+    EXPECT_FALSE(store->HasKey("gems"));
+
+    {
+        PreferencesTransaction outer(*store);
+        store->SetInt("coins", 1);
+        PreferencesTransaction inner(*store);
+        store->SetInt("gems", 2);
+    }
+    store.reset();
+    store = OpenPreferencesFile(File());
+    EXPECT_EQ(store->GetInt("coins", INT_DEFAULT), 1);
+    EXPECT_EQ(store->GetInt("gems", INT_DEFAULT), 2);
+    EXPECT_EQ(Errors(), 0);
+}
+
+// The step of moving a damaged store aside at which the child below kills itself.
+int killAtStep = -1;
+
+// Opens a damaged store in a child that kills itself at one step of moving it aside; true when it
+// got that far, false when there were fewer steps.
+bool KilledAtSetAsideStep(const fs::path& path, int step) {
+    killAtStep = step;
+    const pid_t child = fork();
+    if (child == 0) {
+        SetSetAsideStepHook([](int at) {
+            if (at == killAtStep) kill(getpid(), SIGKILL);
+        });
+        OpenPreferencesFile(path);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST_F(PreferencesFile, ADamagedStoreSetAsideKeepsItsFilesTogetherWhateverTheMomentOfAKill) {
+    int kills = 0;
+    for (int step = 0; kills == step; ++step) {
+        SCOPED_TRACE(step);
+        for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
+        // The progress is in the -wal file, as after a kill; the main file alone is 4 KiB.
+        MakeStoreWithCoins(File());
+        MakeDatabase(File(),
+                     "DROP TABLE prefs; CREATE TABLE prefs(key TEXT, value); INSERT INTO prefs VALUES('gold', 41);",
+                     PendingLog::Yes);
+        const std::string main = ReadBytes(File());
+        const std::string log = ReadBytes(WithSuffix(File(), "-wal"));
+        const auto together = [&](const fs::path& file) {
+            return fs::exists(file) && ReadBytes(file) == main && ReadBytes(WithSuffix(file, "-wal")) == log;
+        };
+
+        if (KilledAtSetAsideStep(File(), step)) ++kills;
+        const std::vector<fs::path> moved = MovedAside(File());
+        EXPECT_TRUE(together(File()) || std::any_of(moved.begin(), moved.end(), together))
+            << "neither the store nor a folder set aside holds the main file with its -wal";
+
+        // The next start finishes the work, and leaves nothing of the kill's behind.
+        OpenPreferencesFile(File())->SetInt("coins", 9);
+        const std::vector<fs::path> after = MovedAside(File());
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(), together));
+        EXPECT_EQ(OpenPreferencesFile(File())->GetInt("coins", INT_DEFAULT), 9);
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+    }
+    EXPECT_GT(kills, 4) << "every file is kept, the folder named, every file removed";
+    SetSetAsideStepHook(nullptr);
 }
 
 // ---- A file that cannot be written -------------------------------------------------------------
