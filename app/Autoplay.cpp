@@ -102,7 +102,9 @@ void Autoplay::BeforeFrame() {
 }
 
 void Autoplay::Cast::Take(Level& level, const platform::Scene& scene) {
+    std::vector<platform::Ref<CashBlock>> pooled = std::move(blocks);
     *this = Cast{};
+    blocks = std::move(pooled);
     this->level = level;
     std::vector<const platform::Transform*> walk{&level.GetTransform()};
     while (!walk.empty()) {
@@ -118,9 +120,11 @@ void Autoplay::Cast::Take(Level& level, const platform::Scene& scene) {
         if (auto* area = object.GetComponent<NextLevelArea>())
             nextLevel = {area, object.GetComponent<platform::BoxCollider>()};
     }
-    // The pool lends the piles their blocks, so they lie outside the level.
-    for (const auto& object : scene.Objects())
-        if (auto* block = object->GetComponent<CashBlock>()) blocks.emplace_back(block);
+    // The pool lends the piles their blocks, so they lie outside the level; it makes them all
+    // as the game starts and keeps them for the run, so they are gathered once.
+    if (blocks.empty())
+        for (const auto& object : scene.Objects())
+            if (auto* block = object->GetComponent<CashBlock>()) blocks.emplace_back(block);
 }
 
 Autoplay::Sight Autoplay::Look() {

@@ -85,7 +85,7 @@ private:
         std::vector<platform::Ref<GrabbableObject>> animals;
         std::vector<platform::Ref<TutorialGrabbableObject>> crates;
         std::vector<platform::Ref<MoneyStack>> stacks;
-        std::vector<platform::Ref<CashBlock>> blocks;  // every block of the pool
+        std::vector<platform::Ref<CashBlock>> blocks;  // every block of the pool, gathered once a run
         struct Area {
             platform::Ref<platform::Component> area;
             platform::Ref<platform::BoxCollider> box;  // its trigger, where the saucer stands in it

@@ -2,7 +2,6 @@
 
 #include "game/CollisionLayersFile.h"
 #include "game/LevelController.h"
-#include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/CollisionLayers.h"
 
@@ -64,14 +63,6 @@ std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path
     UseCollisionLayers(*library, scratch.Physics());
     library->CheckTemplates(scratch.GetScene(), report);
     return library;
-}
-
-void LoadMainScene(const platform::AssetLibrary& library, platform::Engine& engine, std::optional<std::uint32_t> seed,
-                   std::string_view startScene) {
-    // After the engine (which restores the default seed) and before anything of the scene draws.
-    if (seed) platform::Random::Seed(*seed);
-    UseCollisionLayers(library, engine.Physics());
-    library.Get<platform::SceneTemplate>(startScene)->LoadInto(engine.GetScene());
 }
 
 void StoreLevelIndex(platform::Engine& engine, std::int32_t rawLevelIndex) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/CollisionLayersFile.h"
+#include "game/MainScene.h"
 #include "platform/core/DataReport.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/SceneTemplate.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -20,21 +20,12 @@ class Engine;
 
 namespace game {
 
-inline constexpr const char* MAIN_SCENE_FILE = "main.json";
-
 // Reads the folder and checks it as the game would use it: every template and scene is built
 // once, without running the game, in an engine of its own with the data's collision layers, and
 // the scene to start (the main scene unless a run names another) must be there. Call it while no
 // other engine runs.
 std::unique_ptr<platform::AssetLibrary> LoadGameData(const std::filesystem::path& folder, platform::DataReport& report,
                                                      std::string_view startScene = MAIN_SCENE_FILE);
-
-// Builds the scene to start (the main scene unless a run names another) of checked data into a
-// new engine, its global random source seeded with `seed` if given (else the engine's default
-// seed) and its physics on the data's collision layers: the start of every run, before its first
-// frame.
-void LoadMainScene(const platform::AssetLibrary& library, platform::Engine& engine,
-                   std::optional<std::uint32_t> seed = std::nullopt, std::string_view startScene = MAIN_SCENE_FILE);
 
 // Stores a raw level index in the engine's preferences as play stores a level reached, so that
 // the run (and the next ones) start there. Call it before LoadMainScene.

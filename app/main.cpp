@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     platform::Engine& engine = run->engine.emplace(std::move(store));
     if (options.level) game::StoreLevelIndex(engine, *options.level);
     engine.GetAudio().SetMuted(options.mute);
-    game::LoadMainScene(*run->library, engine, options.seed, options.scene);
+    game::LoadMainScene(*run->library, engine.GetScene(), options.seed, options.scene);
     // A browser's page reads the run report of the game as it stands (the page's tests do).
     platform::ShowToPage([&engine] {
         return game::RunReportText({engine.GetTime().frameCount, engine.GetTime().time, 0});

@@ -31,7 +31,7 @@ void BM_AutoplayToALevelCount(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::optional<platform::Engine> engine(std::in_place);  // preferences in memory: a first run
-        game::LoadMainScene(*library, *engine, 1);
+        game::LoadMainScene(*library, engine->GetScene(), 1);
         game::Autoplay bot(*engine);
         state.ResumeTiming();
         const double start = engine->GetTime().time;

@@ -14,13 +14,13 @@
 #include "game/GameStatsController.h"
 #include "game/Level.h"
 #include "game/LevelController.h"
+#include "game/MainScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/engine/Engine.h"
 #include "platform/io/AssetLibrary.h"
 #include "platform/io/PreferencesStore.h"
-#include "platform/io/SceneTemplate.h"
 #include "platform/render/DrawList.h"
 #include "platform/ui/TextLabel.h"
 #include "presentation/MoneyPopup.h"
@@ -64,7 +64,7 @@ void BM_FrameOfAFullPileFlyingCashAndTheHud(benchmark::State& state) {
     preferences->SetInt(game::LevelController::CURRENT_LEVEL_INDEX_PREFS_KEY, FIRST_FARM);
     platform::Engine engine{std::move(preferences)};
     platform::Scene& scene = engine.GetScene();
-    library->Get<platform::SceneTemplate>("main.json")->LoadInto(scene);
+    game::LoadMainScene(*library, scene);
     engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
     engine.Tweens().Reserve(TWEEN_RECORDS_AHEAD);
 

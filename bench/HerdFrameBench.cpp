@@ -13,10 +13,10 @@
 
 #include "core/D_Rotator.h"
 #include "core/events/EventController.h"
-#include "game/CollisionLayersFile.h"
 #include "game/GameStatsController.h"
 #include "game/Level.h"
 #include "game/LevelController.h"
+#include "game/MainScene.h"
 #include "game/ValueCalculator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -121,8 +121,7 @@ void BM_FrameOfTheBeamOverAHerd(benchmark::State& state) {
     preferences->SetInt(game::GameStatsController::CAPACITY_PREFS_KEY, 5);
     platform::Engine engine{std::move(preferences)};
     platform::Scene& scene = engine.GetScene();
-    game::UseCollisionLayers(*library, engine.Physics());
-    library->Get<platform::SceneTemplate>("main.json")->LoadInto(scene);
+    game::LoadMainScene(*library, scene);
     engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
     // A touch reaches the beam down, as a player's first one does.
     D_Framework::Events::EventController::TriggerEvent(D_Framework::Events::ObservedEventType::InputStarted);

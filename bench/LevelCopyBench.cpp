@@ -5,7 +5,7 @@
 #include "ShippedData.h"
 #include "support/AllocationCounter.h"
 
-#include "game/CollisionLayersFile.h"
+#include "game/MainScene.h"
 #include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"
 #include "platform/io/AssetLibrary.h"
@@ -24,8 +24,7 @@ void BM_CopyLevelTemplate(benchmark::State& state) {
     if (!library) return;
     platform::Engine engine;
     platform::Scene& scene = engine.GetScene();
-    game::UseCollisionLayers(*library, engine.Physics());
-    library->Get<platform::SceneTemplate>("main.json")->LoadInto(scene);
+    game::LoadMainScene(*library, scene);
     const auto level = library->Get<platform::SceneTemplate>("levels/farm_1.json");
 
     const auto before = AllocationCounter::Count();

@@ -3,6 +3,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/RenderAssets.h"
+#include "presentation/ShownByScale.h"
 
 #include <string_view>
 
@@ -63,7 +64,7 @@ void CapacityProgressBar::UpdateCapacityProgress(std::int32_t currentProgress, s
     if (fillImage) fillImage->sprite = full ? fullFillSprite : defaultFillSprite;
 }
 
-void CapacityProgressBar::ToggleSelf(bool value) { GetTransform().SetLocalScale(platform::Vec3{value ? 1.0f : 0.0f}); }
+void CapacityProgressBar::ToggleSelf(bool value) { ShowByScale(GetTransform(), value); }
 
 REGISTER_COMPONENT(CapacityProgressBar);
 

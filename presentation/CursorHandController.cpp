@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/tween/TweenManager.h"
+#include "presentation/ShownByScale.h"
 
 namespace game {
 
@@ -53,7 +54,7 @@ void CursorHandController::ResetTutorialHandPosition() {
     ToggleClick(true, 0);
 }
 
-bool CursorHandController::IsHandShown() const { return GetTransform().LocalScale() != platform::Vec3{0}; }
+bool CursorHandController::IsHandShown() const { return IsShownByScale(GetTransform()); }
 
 void CursorHandController::ToggleClick(bool value, float duration) {
     const platform::Vec3 pose = value ? rotationTransitionData.startValue : rotationTransitionData.endValue;
@@ -66,7 +67,7 @@ void CursorHandController::ToggleClick(bool value, float duration) {
     GetScene().Service<platform::TweenManager>().DoRotate(transform, pose, duration);
 }
 
-void CursorHandController::ToggleCursorHand(bool value) { GetTransform().SetLocalScale(platform::Vec3{value ? 1.0f : 0.0f}); }
+void CursorHandController::ToggleCursorHand(bool value) { ShowByScale(GetTransform(), value); }
 
 platform::Routine CursorHandController::TutorialRoutine(float routineDuration) {
     const float step = TAP_STEP_PART * routineDuration;

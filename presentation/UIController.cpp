@@ -9,6 +9,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/tween/TweenManager.h"
 #include "presentation/GameSounds.h"
+#include "presentation/ShownByScale.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,7 +27,7 @@ using platform::Vec3;
 namespace {
 
 void Show(const platform::Ref<platform::RectTransform>& panel, bool value) {
-    if (panel) panel->SetLocalScale(Vec3{value ? 1.0f : 0.0f});
+    if (panel) ShowByScale(panel->GetTransform(), value);
 }
 
 void Activate(const platform::Ref<platform::RectTransform>& element, bool value) {
@@ -194,7 +195,7 @@ platform::Routine UIController::ToggleTutorialHandRoutine(float duration) {
 
 void UIController::ToggleUpgradePanel(bool value) const { Show(upgradePanel.self, value); }
 
-bool UIController::IsUpgradePanelShown() const { return upgradePanel.self && upgradePanel.self->LocalScale().x != 0; }
+bool UIController::IsUpgradePanelShown() const { return upgradePanel.self && IsShownByScale(upgradePanel.self->GetTransform()); }
 
 void UIController::UpdateGoldText(std::int32_t value) {
     if (levelPanel.goldText) levelPanel.goldText->SetFormattedText("{0}", value);

@@ -2,6 +2,7 @@
 
 #include "game/GameStatsController.h"
 #include "platform/core/TypeRegistry.h"
+#include "presentation/ShownByScale.h"
 
 #include <cmath>
 #include <variant>
@@ -15,9 +16,6 @@ using D_Framework::Events::LevelInitializedData;
 using D_Framework::Events::ObservedEventType;
 
 namespace {
-
-// A scale whose squared length is below this counts as hidden.
-constexpr float HIDDEN_SCALE_SQUARED = 1e-10f;
 
 // The heading of a direction on the ground, in degrees 0..360: 0 along +z, 90 along +x.
 float Heading(platform::Vec3 direction) {
@@ -58,14 +56,9 @@ void SaucerArrowController::Update() {
     if (arrowRenderer) arrowRenderer->SetEnabled(distance >= magnitudeDisableThreshold);
 }
 
-void SaucerArrowController::ToggleSelf(bool value) {
-    GetTransform().SetLocalScale(platform::Vec3{value || isAlwaysActive ? 1.0f : 0.0f});
-}
+void SaucerArrowController::ToggleSelf(bool value) { ShowByScale(GetTransform(), value || isAlwaysActive); }
 
-bool SaucerArrowController::IsShown() const {
-    const platform::Vec3 scale = GetTransform().LocalScale();
-    return glm::dot(scale, scale) >= HIDDEN_SCALE_SQUARED;
-}
+bool SaucerArrowController::IsShown() const { return IsShownByScale(GetTransform()); }
 
 void SaucerArrowController::OnLevelInitialized(const EventPayload& payload) {
     const auto& level = std::get<LevelInitializedData>(payload);

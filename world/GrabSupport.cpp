@@ -64,8 +64,11 @@ void GrabSupport::Start() {
 }
 
 void GrabSupport::Destroy() {
-    // Back to the pool.
-    if (linkedHealthBar) linkedHealthBar->GetGameObject().SetActive(false);
+    // Back to the pool, hidden as it came out: the next holder shows it when a grab charges.
+    if (linkedHealthBar) {
+        ToggleBar(false, 0);
+        linkedHealthBar->GetGameObject().SetActive(false);
+    }
     EventController::RemoveListener(ObservedEventType::LevelInitialized, levelInitializedAction);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Yield_Utilities.h"
 #include "game/GameStatsController.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -85,6 +86,7 @@ platform::Routine GrabbableObject::InteractionRoutine(platform::Ref<SaucerRay> r
 }
 
 void GrabbableObject::Lift(SaucerRay& ray) {
+    PLATFORM_ASSERT(phase == GrabPhase::Charging && reservedOn, "a lift begins from a charge that holds its place");
     isInteractable = false;
     phase = GrabPhase::Lifting;
     OnGrabStarted.Invoke();

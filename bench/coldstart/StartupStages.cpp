@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     clock.End("data");
     platform::Engine engine{platform::OpenPreferencesFile(argv[2])};
     clock.End("engine");
-    game::LoadMainScene(*library, engine);
+    game::LoadMainScene(*library, engine.GetScene());
     clock.End("scene");
     const platform::GlWindow window(platform::GlWindow::Kind::Offscreen, size, "Herdlift");
     clock.End("context");

@@ -68,7 +68,7 @@ struct LevelRun {
     LevelRun(const platform::AssetLibrary& library, std::int32_t level) {
         engine.SetScreenSize(SIZE.width, SIZE.height);
         game::StoreLevelIndex(engine, level);
-        game::LoadMainScene(library, engine);
+        game::LoadMainScene(library, engine.GetScene());
     }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);

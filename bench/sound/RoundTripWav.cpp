@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     platform::Engine engine;
     engine.GetAudio().SetDevice(std::make_unique<platform::NullAudioDevice>(&heard));
     game::StoreLevelIndex(engine, 2);
-    game::LoadMainScene(*library, engine, std::nullopt, game::MAIN_SCENE_FILE);
+    game::LoadMainScene(*library, engine.GetScene(), std::nullopt, game::MAIN_SCENE_FILE);
     const std::atomic<bool> stop{false};
     platform::RunHeadless(engine, frames, stop, {}, &std::get<platform::InputScript>(script));
 

@@ -16,7 +16,7 @@ Scene* current = nullptr;
 }  // namespace
 
 Scene::Scene(Time& time, RoutineScheduler& routines) : time_(time), routines_(routines) {
-    assert(current == nullptr && "only one scene at a time");
+    PLATFORM_ASSERT(current == nullptr, "only one scene at a time");
     current = this;
 }
 
@@ -37,7 +37,7 @@ Scene::ServiceEntry& Scene::EntryFor(const void* key) {
         entry.key = key;
         return entry;
     }
-    assert(false && "more services than MAX_SERVICES");
+    PLATFORM_ASSERT(false, "more services than MAX_SERVICES");
     std::abort();
 }
 

@@ -7,11 +7,11 @@
 // those modules, so nothing below the engine has to include it.
 #pragma once
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 
 #include <array>
-#include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,7 +57,7 @@ public:
     template <class T>
     T& Service() const {
         T* service = FindService<T>();
-        assert(service && "the engine provides this service");
+        PLATFORM_ASSERT(service, "the engine provides this service");
         return *service;
     }
 

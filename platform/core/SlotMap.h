@@ -26,6 +26,8 @@
 // before it retires.
 #pragma once
 
+#include "platform/core/Assert.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -113,6 +115,9 @@ public:
             index = used_++;
         }
         Slot& slot = At(index);
+        PLATFORM_ASSERT(!slot.live, "a free slot holds no entry");
+        PLATFORM_ASSERT(slot.generation != 0 && slot.generation != std::numeric_limits<Generation>::max(),
+                        "neither 0 nor the highest generation is handed out");
         slot.live = true;
         ++size_;
         return Handle{index, slot.generation};
@@ -122,6 +127,7 @@ public:
     bool Erase(Handle handle) {
         if (!Get(handle)) return false;
         Slot& slot = At(handle.slot);
+        PLATFORM_ASSERT(slot.live && size_ > 0, "a handle that matches names a live entry");
         slot.live = false;
         --size_;
         if (++slot.generation == std::numeric_limits<Generation>::max()) return true;  // retired
@@ -132,7 +138,9 @@ public:
     T* Get(Handle handle) {
         if (handle.slot >= used_) return nullptr;
         Slot& slot = At(handle.slot);
-        return slot.generation == handle.generation ? &slot.value : nullptr;
+        if (slot.generation != handle.generation) return nullptr;
+        PLATFORM_ASSERT(slot.live, "a free or retired slot's generation matches no handle given out");
+        return &slot.value;
     }
     const T* Get(Handle handle) const { return const_cast<SlotMap*>(this)->Get(handle); }
 

@@ -1,5 +1,6 @@
 #include "platform/routine/RoutineScheduler.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Component.h"
 #include "platform/core/Time.h"
 
@@ -112,6 +113,8 @@ void RoutineScheduler::ResumeEndOfFrame() { ResumePass(Pass::EndOfFrame); }
 
 void RoutineScheduler::Suspend(detail::RoutineTask& task, coro::coroutine_handle<> waiting, detail::WaitKind kind,
                                float seconds, RoutineHandle awaited) {
+    PLATFORM_ASSERT(task.running && task.wait == detail::WaitKind::None,
+                    "a routine begins a wait from its own running frame, one wait at a time");
     task.current = waiting;
     task.wait = kind;
     ++waiting_[static_cast<std::size_t>(kind)];
@@ -164,6 +167,8 @@ void RoutineScheduler::ResumePass(Pass pass) {
 
 void RoutineScheduler::Run(RoutineHandle handle) {
     detail::RoutineTask& task = *tasks_.Get(handle);
+    PLATFORM_ASSERT(!task.running, "a routine is never resumed while its own frame runs");
+    PLATFORM_ASSERT(!task.root.handle_.done(), "a finished routine is released, never resumed");
     task.running = true;
     ClearWait(task);
     try {
@@ -187,6 +192,7 @@ void RoutineScheduler::Run(RoutineHandle handle) {
 
 void RoutineScheduler::Release(RoutineHandle handle) {
     detail::RoutineTask& task = *tasks_.Get(handle);
+    PLATFORM_ASSERT(!task.running, "a running routine is released once it suspends");
     // Destroying the outermost frame also destroys the nested routines it is awaiting.
     task.root.Reset();
     task.current = {};
@@ -198,7 +204,10 @@ void RoutineScheduler::Release(RoutineHandle handle) {
 }
 
 void RoutineScheduler::ClearWait(detail::RoutineTask& task) {
-    if (task.wait != detail::WaitKind::None) --waiting_[static_cast<std::size_t>(task.wait)];
+    if (task.wait != detail::WaitKind::None) {
+        PLATFORM_ASSERT(waiting_[static_cast<std::size_t>(task.wait)] > 0, "every wait was counted as it began");
+        --waiting_[static_cast<std::size_t>(task.wait)];
+    }
     task.wait = detail::WaitKind::None;
 }
 

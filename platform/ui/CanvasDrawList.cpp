@@ -76,7 +76,6 @@ void AddText(const TextLabel& label, const Placement& at, DrawList& list) {
 // The particles of a playing burst, each a sprite centred on its place in the element's space.
 void AddParticles(const ParticleEffect& effect, const Placement& at, DrawList& list) {
     if (!effect.IsPlaying()) return;
-    const SpriteShape shape = FindSprite(effect.sprite).value_or(SpriteShape::Star);
     for (std::int32_t i = 0; i < effect.count; ++i) {
         const ParticleEffect::Particle particle = effect.ParticleAt(i);
         if (particle.size <= 0) continue;
@@ -84,7 +83,7 @@ void AddParticles(const ParticleEffect& effect, const Placement& at, DrawList& l
         if (!item) return;
         item->rectMin = particle.position - Vec2{particle.size * 0.5f};
         item->rectSize = Vec2{particle.size};
-        item->sprite = shape;
+        item->sprite = effect.Shape();
     }
 }
 

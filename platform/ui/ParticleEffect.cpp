@@ -35,6 +35,7 @@ void ParticleEffect::CheckData(DataIssues& issues) const {
 }
 
 void ParticleEffect::Play() {
+    shape_ = FindSprite(sprite).value_or(SpriteShape::Star);
     ++playCount_;
     elapsed_ = 0;
     playing_ = true;

@@ -10,6 +10,7 @@
 #include "platform/core/DataReport.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"
+#include "platform/render/RenderAssets.h"
 
 #include <cstdint>
 #include <string>
@@ -54,12 +55,15 @@ public:
     }
     void CheckData(DataIssues& issues) const;
 
-    // Starts the effect from its beginning (a play while playing restarts it).
+    // Starts the effect from its beginning (a play while playing restarts it), drawn with the
+    // sprite named as it starts (a name no sprite has draws stars).
     void Play();
     std::int64_t PlayCount() const { return playCount_; }
     bool IsPlaying() const { return playing_; }
     // Particle i of the running burst (0 <= i < count), while it plays.
     Particle ParticleAt(std::int32_t i) const;
+    // The sprite of the running burst.
+    SpriteShape Shape() const { return shape_; }
 
 protected:
     void Update() override;
@@ -68,6 +72,7 @@ private:
     std::int64_t playCount_ = 0;
     float elapsed_ = 0;
     bool playing_ = false;
+    SpriteShape shape_ = SpriteShape::Star;
 };
 
 }  // namespace platform

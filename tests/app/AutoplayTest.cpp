@@ -30,14 +30,8 @@ class AutoplayTest : public ::testing::Test {
 protected:
     // A run of the shipped data on a store of the folder's; returns the report.
     json Run(const std::string& store, std::vector<std::string> arguments, int seed = 5) const {
-        const fs::path report = folder / (store + "-report.json");
-        arguments.insert(arguments.end(), {"--headless", "--data", HERDLIFT_SOURCE_DIR "/data", "--prefs",
-                                           (folder / (store + ".sqlite3")).string(), "--seed", std::to_string(seed), "--report",
-                                           report.string()});
-        const GameRun run = RunGame(arguments);
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        std::ifstream in(report);
-        return json::parse(in, nullptr, false);
+        arguments.insert(arguments.end(), {"--headless", "--seed", std::to_string(seed)});
+        return RunForReport(folder, store, std::move(arguments));
     }
 
     TestFolder folder;

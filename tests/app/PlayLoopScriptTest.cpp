@@ -19,14 +19,9 @@ using nlohmann::json;
 
 json Play(const std::string& script, int frames) {
     const TestFolder folder;
-    const std::filesystem::path report = folder / "report.json";
-    const GameRun run = RunGame({"--headless", "--level", "2", "--frames", std::to_string(frames), "--data",
-                                 HERDLIFT_SOURCE_DIR "/data", "--prefs", (folder / "prefs.sqlite3").string(), "--input",
-                                 script.starts_with("/") ? script : std::string(HERDLIFT_SOURCE_DIR "/docs/") + script,
-                                 "--report", report.string()});
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    std::ifstream in(report);
-    return json::parse(in);
+    return RunForReport(folder, "prefs",
+                        {"--headless", "--level", "2", "--frames", std::to_string(frames), "--input",
+                         script.starts_with("/") ? script : std::string(HERDLIFT_SOURCE_DIR "/docs/") + script});
 }
 
 TEST(PlayLoopScriptTest, LiftsThreeAnimalsAndSellsThemAtTheRecycler) {

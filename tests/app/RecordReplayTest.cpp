@@ -33,19 +33,10 @@ protected:
     // A run from the first looping level with no progress (a store of its own) that plays
     // `script`; `extra` adds options. Returns the report.
     json Play(const std::string& name, const fs::path& script, std::vector<std::string> extra = {}) const {
-        const fs::path report = folder / (name + ".json");
-        std::vector<std::string> arguments{"--level",  "2",
-                                           "--frames", std::to_string(FRAMES),
-                                           "--data",   HERDLIFT_SOURCE_DIR "/data",
-                                           "--prefs",  (folder / (name + ".sqlite3")).string(),
-                                           "--seed",   "7",
-                                           "--input",  script.string(),
-                                           "--report", report.string()};
+        std::vector<std::string> arguments{"--level", "2", "--frames", std::to_string(FRAMES),
+                                           "--seed",  "7", "--input",  script.string()};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        const GameRun run = RunGame(arguments);
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        std::ifstream in(report);
-        return json::parse(in, nullptr, false);
+        return RunForReport(folder, name, std::move(arguments));
     }
     fs::path Recording(const std::string& name) const { return folder / (name + "-input.txt"); }
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <string>
 
 namespace {
@@ -18,13 +17,9 @@ class RoamingReportTest : public testing::TestWithParam<int> {};
 
 TEST_P(RoamingReportTest, TheHerdRoamsAndStaysOnTheWalkableGround) {
     const TestFolder folder;
-    const std::filesystem::path report = folder / "report.json";
-    const GameRun run = RunGame({"--headless", "--level", std::to_string(GetParam()), "--frames", "7200", "--data",
-                                 HERDLIFT_SOURCE_DIR "/data", "--prefs", (folder / "prefs.sqlite3").string(),
-                                 "--report", report.string()});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    std::ifstream in(report);
-    const json result = json::parse(in);
+    const json result =
+        RunForReport(folder, "prefs", {"--headless", "--level", std::to_string(GetParam()), "--frames", "7200"});
+    ASSERT_FALSE(result.is_discarded());
     const json& roaming = result["roaming"];
     EXPECT_EQ(roaming["walking"].get<int>() + roaming["idle"].get<int>() + roaming["held"].get<int>(),
               result["objects"]["free"].get<int>() + result["objects"]["charging"].get<int>())

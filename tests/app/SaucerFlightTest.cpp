@@ -34,13 +34,7 @@ protected:
     json Fly(const std::string& script, int frames) {
         const fs::path input = folder / "input.txt";
         std::ofstream(input) << script;
-        const fs::path report = folder / "report.json";
-        const GameRun run =
-            RunGame({"--headless", "--frames", std::to_string(frames), "--data", HERDLIFT_SOURCE_DIR "/data", "--prefs",
-                     (folder / "prefs.sqlite3").string(), "--input", input.string(), "--report", report.string()});
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        std::ifstream in(report);
-        return json::parse(in);
+        return RunForReport(folder, "prefs", {"--headless", "--frames", std::to_string(frames), "--input", input.string()});
     }
 
     TestFolder folder;

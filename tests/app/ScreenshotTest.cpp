@@ -4,7 +4,7 @@
 #include "support/TestFolder.h"
 
 #include "app/GameData.h"
-#include "game/CollisionLayersFile.h"
+#include "game/MainScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -43,8 +43,7 @@ SaucerView LocateSaucer(const fs::path& data, int frames) {
     const auto library = game::LoadGameData(data, report);
     EXPECT_TRUE(report.Ok()) << report.ToString();
     platform::Engine engine;
-    game::UseCollisionLayers(*library, engine.Physics());
-    library->Get<platform::SceneTemplate>(game::MAIN_SCENE_FILE)->LoadInto(engine.GetScene());
+    game::LoadMainScene(*library, engine.GetScene());
     for (int i = 0; i < frames; ++i) engine.RunFrame(platform::Time::HEADLESS_DELTA_TIME);
     const platform::GameObject* saucer = engine.GetScene().FindObject(SAUCER);
     const platform::Camera* camera = platform::Camera::Main();

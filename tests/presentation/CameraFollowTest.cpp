@@ -2,14 +2,13 @@
 
 #include "core/D_CameraShaker.h"
 #include "core/ObjectFollow.h"
-#include "game/CollisionLayersFile.h"
+#include "game/MainScene.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/io/AssetLibrary.h"
-#include "platform/io/SceneTemplate.h"
 #include "platform/render/Camera.h"
 #include "presentation/CameraBoundsController.h"
 #include "presentation/CameraFollowController.h"
@@ -36,8 +35,7 @@ protected:
     ShippedCameraTest() {
         platform::DataReport report;
         library = platform::AssetLibrary::Load(HERDLIFT_SOURCE_DIR "/data", report);
-        game::UseCollisionLayers(*library, engine->Physics());
-        library->Get<platform::SceneTemplate>("main.json")->LoadInto(scene());
+        game::LoadMainScene(*library, scene());
         EXPECT_TRUE(report.Ok()) << report.ToString();
     }
     platform::Transform& Find(const char* name) {

@@ -10,6 +10,7 @@
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/TextLabel.h"
 #include "presentation/LevelProgressBar.h"
+#include "presentation/ShownByScale.h"
 #include "presentation/UIController.h"
 #include "presentation/UpgradeButton.h"
 
@@ -230,16 +231,16 @@ TEST_F(HudTest, TheWinPanelWaitsHiddenAndItsButtonMovesTheGameOnALevel) {
     MeadowLevels levels{scene()};  // before the stats, which look it up
     levels.controller->CreateLevel(0);
     Build();
-    EXPECT_EQ(ui->winPanel.self->LocalScale(), platform::Vec3{0});
+    EXPECT_FALSE(game::IsShownByScale(ui->winPanel.self->GetTransform()));
     EXPECT_EQ(ui->winPanel.childrenCanvasGroup->Alpha(), 0);
     EventController::TriggerEvent(ObservedEventType::LevelWon);
-    EXPECT_EQ(ui->winPanel.self->LocalScale(), platform::Vec3{0}) << "a won level does not show it";
+    EXPECT_FALSE(game::IsShownByScale(ui->winPanel.self->GetTransform())) << "a won level does not show it";
 
     const game::Level* first = &levels.Current();
     ui->winPanel.winButton->OnClick.Invoke();
     EXPECT_EQ(levels.controller->CurrentLevelIndexRaw(), 1);
     EXPECT_NE(&levels.Current(), first) << "the next level is made at once";
-    EXPECT_EQ(ui->winPanel.self->LocalScale(), platform::Vec3{0});
+    EXPECT_FALSE(game::IsShownByScale(ui->winPanel.self->GetTransform()));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "core/events/EventController.h"
 #include "core/pools/PoolController.h"
-#include "game/CollisionLayersFile.h"
 #include "game/LevelController.h"
+#include "game/MainScene.h"
 #include "platform/core/DataReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -44,8 +44,7 @@ protected:
     ShippedBarsTest() {
         platform::DataReport report;
         library = platform::AssetLibrary::Load(HERDLIFT_SOURCE_DIR "/data", report);
-        game::UseCollisionLayers(*library, engine->Physics());
-        library->Get<platform::SceneTemplate>("main.json")->LoadInto(scene());
+        game::LoadMainScene(*library, scene());
         EXPECT_TRUE(report.Ok()) << report.ToString();
         RunFrames(1);
     }

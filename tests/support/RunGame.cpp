@@ -1,5 +1,7 @@
 #include "support/RunGame.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -8,6 +10,7 @@
 #include <array>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -53,6 +56,17 @@ GameRun RunGame(const std::vector<std::string>& arguments, Disk disk) {
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+nlohmann::json RunForReport(const std::filesystem::path& folder, const std::string& name,
+                            std::vector<std::string> arguments) {
+    const std::filesystem::path report = folder / (name + "-report.json");
+    arguments.insert(arguments.end(), {"--data", HERDLIFT_SOURCE_DIR "/data", "--prefs",
+                                       (folder / (name + ".sqlite3")).string(), "--report", report.string()});
+    const GameRun run = RunGame(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(report);
+    return nlohmann::json::parse(in, nullptr, false);
 }
 
 RunningGame::RunningGame(const std::vector<std::string>& arguments) {

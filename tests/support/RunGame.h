@@ -1,8 +1,15 @@
 // Runs the herdlift executable as a child process and collects what it printed.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <sys/types.h>
 
 struct GameRun {
     int exitCode = -1;
@@ -15,9 +22,11 @@ enum class Disk { Free, Full };
 
 GameRun RunGame(const std::vector<std::string>& arguments, Disk disk = Disk::Free);
 
-#include <chrono>
-#include <string_view>
-#include <sys/types.h>
+// A run of the shipped data on the store `folder/<name>.sqlite3` with `arguments` added, which
+// must end with exit code 0; hands back the report it wrote (`folder/<name>-report.json`), or a
+// discarded value when it wrote none.
+nlohmann::json RunForReport(const std::filesystem::path& folder, const std::string& name,
+                            std::vector<std::string> arguments);
 
 // The game started in the background with its output (stdout and stderr) in a pipe, for tests that
 // signal it part way. A game still running when the object goes is killed.

@@ -29,7 +29,7 @@ public:
                          std::unique_ptr<platform::PreferencesStore> store = nullptr)
         : library_(LoadShippedData()), engine_(std::move(store)) {
         if (beforeLoad) beforeLoad(engine_);
-        game::LoadMainScene(*library_, engine_, seed, scene);
+        game::LoadMainScene(*library_, engine_.GetScene(), seed, scene);
     }
 
     // Bad script text throws, with the script's line and reason.

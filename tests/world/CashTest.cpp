@@ -42,7 +42,7 @@ namespace {
 class CashTest : public EngineTest {
 protected:
     enum class Levels { None, Meadow };
-    explicit CashTest(int cashBlocks = 30, Levels withLevels = Levels::None) {
+    explicit CashTest(int cashBlocks = 30, Levels withLevels = Levels::None, int popups = 8) {
         if (withLevels == Levels::Meadow) levels.emplace(scene());  // before the stats, which look it up
         stats = &AddGameStats(scene());
         platform::DataReport report;
@@ -57,7 +57,7 @@ protected:
         pool.itemsToPool[2].pooledObject = library->Get<platform::SceneTemplate>("templates/cash_block.json");
         pool.itemsToPool[2].pooledAmount = cashBlocks;
         pool.itemsToPool[3].pooledObject = library->Get<platform::SceneTemplate>("templates/money_popup.json");
-        pool.itemsToPool[3].pooledAmount = 8;
+        pool.itemsToPool[3].pooledAmount = popups;
         pool.itemsToPool[3].parent = &hud.GetTransform();
         pools.SetActive(true);
         poolController = &pool;
@@ -304,6 +304,42 @@ TEST_F(DryCashPoolTest, ASaleLargerThanThePoolPaysWhatCameOutAndLogsOnce) {
     Sell(4, 20);
     RunSeconds(1.5f);
     EXPECT_EQ(log.Count(platform::LogLevel::Error, "Pool 2 (CashBlock)"), 1) << "once a run";
+}
+
+// Pools of one block and one popup: every sale gets the same two back.
+class CashSecondLifeTest : public CashTest {
+protected:
+    CashSecondLifeTest() : CashTest(1, Levels::None, 1) {}
+    float PopupAlpha() {
+        for (const auto& object : scene().Objects())
+            if (object->Name() == "MoneyPopup") return object->GetComponent<platform::TextLabel>()->Color().a;
+        return -1;
+    }
+};
+
+TEST_F(CashSecondLifeTest, ABlockAndAPopupTakenAgainPayAndShowAsTheFirstTime) {
+    const CashBlock* block = nullptr;
+    float firstAlpha = -1;
+    for (const int value : {5, 7}) {
+        SCOPED_TRACE(value);
+        const auto goldBefore = stats->statsState.goldCount;
+        Sell(1, static_cast<float>(value));
+        RunSeconds(1);
+        ASSERT_EQ(Blocks().size(), 1u);
+        if (!block) block = Blocks()[0];
+        EXPECT_EQ(Blocks()[0], block) << "the pool's one block";
+        EXPECT_EQ(stack->ActiveItemCount(), 1);
+
+        CollectAll();
+        RunSeconds(1.05f);
+        EXPECT_EQ(stats->statsState.goldCount, goldBefore + value) << "paid once";
+        EXPECT_EQ(stack->ActiveItemCount(), 0) << "the stack hears of the collection once";
+        EXPECT_EQ(PopupTexts(), (std::vector<std::string>{"+" + std::to_string(value) + "$"}));
+        if (firstAlpha < 0) firstAlpha = PopupAlpha();
+        EXPECT_EQ(PopupAlpha(), firstAlpha) << "the popup fades from the start again";
+        RunSeconds(3);
+        EXPECT_TRUE(PopupTexts().empty()) << "the popup is back in its pool";
+    }
 }
 
 // While one level follows another, both have their stack: the current level's pays the sale.

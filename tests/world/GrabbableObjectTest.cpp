@@ -399,4 +399,31 @@ TEST_F(GrabBarTest, TheBarFollowsTheAnimalShowsTheChargeAndGoesBackToThePoolWith
     EXPECT_FALSE(bar->GetGameObject().ActiveSelf());
 }
 
+TEST_F(GrabBarTest, ABarBackFromAnAnimalGoneMidChargeServesTheNextAsTheFirst) {
+    const game::GrabProgressBar* first = nullptr;
+    for (const float offset : {80.0f, 40.0f}) {
+        SCOPED_TRACE(offset);
+        GrabbableObject& animal = Animal();
+        animal.progressBarOffset = {0, offset};
+        RunFrames(1);
+        game::GrabProgressBar* bar = animal.LinkedBar();
+        ASSERT_NE(bar, nullptr);
+        if (!first) first = bar;
+        EXPECT_EQ(bar, first) << "the pool's one bar";
+        EXPECT_EQ(bar->FollowTarget(), &animal.GetTransform());
+        EXPECT_EQ(bar->worldPositionOffset, Vec2(0, offset));
+        EXPECT_EQ(Shown(*bar), 0) << "hidden until a grab charges";
+        EXPECT_EQ(bar->targetProgress, 0);
+
+        animal.Interact(*beam);
+        EXPECT_EQ(Shown(*bar), 1);
+        RunFrames(10);
+        EXPECT_EQ(bar->targetProgress, animal.GrabProgress());
+        // Gone with its bar shown and part full.
+        scene().Destroy(animal.GetGameObject());
+        RunFrames(1);
+        EXPECT_FALSE(bar->GetGameObject().ActiveSelf());
+    }
+}
+
 }  // namespace
