@@ -136,7 +136,7 @@ nlohmann::json Audio(const platform::Scene* scene) {
 
 }  // namespace
 
-bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummary& summary) {
+std::string RunReportText(const platform::RunSummary& summary) {
     nlohmann::json report = {{"frames", summary.frames}, {"seconds", summary.simulatedSeconds}};
 
     const LevelController* levels = LevelController::Instance();
@@ -178,7 +178,11 @@ bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummar
     const platform::Pause* pause = scene ? scene->FindService<platform::Pause>() : nullptr;
     report["paused"] = pause && pause->IsPaused();
 
-    if (const auto problem = platform::WriteWholeFile(file, report.dump(2) + "\n")) {
+    return report.dump(2) + "\n";
+}
+
+bool WriteRunReport(const std::filesystem::path& file, const platform::RunSummary& summary) {
+    if (const auto problem = platform::WriteWholeFile(file, RunReportText(summary))) {
         platform::Log::Error("No run report: {0}", *problem);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "app/GameData.h"
 #include "app/RunReport.h"
 #include "app/StartClock.h"
+#include "platform/app/BrowserPage.h"
 #include "platform/app/DeveloperOverlay.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/InputRecorder.h"
@@ -41,20 +42,37 @@ bool OutputsCanBeWritten(const game::LaunchOptions& options) {
     return fine;
 }
 
+// What a run keeps from start to end, in one object on the heap: in a browser the page calls
+// every frame itself, after main's stack has been unwound.
+struct Run {
+    explicit Run(game::LaunchOptions launch) : options(std::move(launch)) {}
+
+    game::LaunchOptions options;
+    std::optional<platform::OffscreenStart> offscreen;
+    std::unique_ptr<platform::AssetLibrary> library;
+    std::optional<platform::InputScript> input;
+    std::optional<platform::Engine> engine;
+    platform::RunHooks hooks;
+    std::optional<game::Autoplay> bot;
+    std::optional<game::BalanceRecorder> balance;
+    std::optional<platform::InputRecorder> recorder;
+    std::optional<platform::DeveloperOverlay> developerPanel;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::CatchStopSignals();
     const auto parsed = game::ParseCommandLine(argc, argv);
     if (const auto* early = std::get_if<game::EarlyExit>(&parsed)) return early->code;
-    const auto& options = std::get<game::LaunchOptions>(parsed);
+    const auto run = std::make_unique<Run>(std::get<game::LaunchOptions>(parsed));
+    const game::LaunchOptions& options = run->options;
     if (!OutputsCanBeWritten(options)) return 1;
     // A screenshot's OpenGL starts on a thread of its own while the data loads and the scene builds.
-    std::optional<platform::OffscreenStart> offscreen;
-    if (options.screenshot) offscreen.emplace(platform::WindowSize{options.windowWidth, options.windowHeight});
+    if (options.screenshot) run->offscreen.emplace(platform::WindowSize{options.windowWidth, options.windowHeight});
 
     platform::DataReport dataReport;
-    const auto library = game::LoadGameData(options.data, dataReport, options.scene);
+    run->library = game::LoadGameData(options.data, dataReport, options.scene);
     if (!dataReport.Ok()) {
         std::cerr << dataReport.ToString() << dataReport.Errors().size()
                   << (options.validate ? " problem(s) in the data.\n"
@@ -66,14 +84,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::optional<platform::InputScript> input;
     if (options.input) {
         auto loaded = platform::InputScript::Load(*options.input);
         if (const auto* error = std::get_if<platform::InputScriptError>(&loaded)) {
             std::cerr << error->message << "\nThe input script has a problem; the game does not start.\n";
             return 1;
         }
-        input = std::move(std::get<platform::InputScript>(loaded));
+        run->input = std::move(std::get<platform::InputScript>(loaded));
     }
 
     std::unique_ptr<platform::PreferencesStore> store;
@@ -83,19 +100,23 @@ int main(int argc, char** argv) {
         std::cerr << "herdlift: " << refused.what() << "\nThe game does not start.\n";
         return 1;
     }
-    platform::Engine engine{std::move(store)};
+    platform::Engine& engine = run->engine.emplace(std::move(store));
     if (options.level) game::StoreLevelIndex(engine, *options.level);
     engine.GetAudio().SetMuted(options.mute);
-    game::LoadMainScene(*library, engine, options.seed, options.scene);
+    game::LoadMainScene(*run->library, engine, options.seed, options.scene);
+    // A browser's page reads the run report of the game as it stands (the page's tests do).
+    platform::ShowToPage([&engine] {
+        return game::RunReportText({engine.GetTime().frameCount, engine.GetTime().time, 0});
+    });
 
-    platform::RunHooks hooks;
+    platform::RunHooks& hooks = run->hooks;
     // Developer commands run once start-up is over, that is after the first frame.
     hooks.afterFirstFrame = [&options] {
         platform::Log::Info("First frame after {0:.1f} ms", game::MillisecondsSinceStart());
         for (const auto& command : options.commands) platform::DeveloperCommands::Run(command);
     };
-    std::optional<game::Autoplay> bot;
-    std::optional<game::BalanceRecorder> balance;
+    auto& bot = run->bot;
+    auto& balance = run->balance;
     if (options.autoplay) {
         bot.emplace(engine);
         if (options.balanceReport) balance.emplace(engine);
@@ -106,8 +127,8 @@ int main(int argc, char** argv) {
             return true;
         };
     }
-    const platform::InputScript* script = input ? &*input : nullptr;
-    std::optional<platform::InputRecorder> recorder;
+    const platform::InputScript* script = run->input ? &*run->input : nullptr;
+    auto& recorder = run->recorder;
     if (options.record) recorder.emplace(engine);
     const platform::WindowSize size{options.windowWidth, options.windowHeight};
     const std::atomic<bool>& stopRequested = platform::StopRequested();
@@ -115,8 +136,9 @@ int main(int argc, char** argv) {
     // Each file the run was asked for is written even when another cannot be.
     bool written = true;
     if (options.screenshot) {
-        const auto shot = platform::RunScreenshot(
-            engine, {*options.screenshot, size, options.frames.value_or(1), &stopRequested}, *offscreen, hooks, script);
+        const auto shot = platform::RunScreenshot(engine,
+                                                  {*options.screenshot, size, options.frames.value_or(1), &stopRequested},
+                                                  *run->offscreen, hooks, script);
         if (!shot.error.empty()) {
             std::cerr << "herdlift: no screenshot: " << shot.error << "\n";
             written = false;
@@ -128,14 +150,13 @@ int main(int argc, char** argv) {
         const auto frames = options.frames || !endsByItself ? options.frames : game::MAX_FRAMES;
         summary = platform::RunHeadless(engine, frames, stopRequested, hooks, script);
     } else {
-        platform::DeveloperOverlay developerPanel(engine);
-        const auto run =
-            platform::RunWindow(engine, size, options.frames, stopRequested, hooks, script, &developerPanel);
-        if (!run.error.empty()) {
-            std::cerr << run.error << "\n";
+        const auto result = platform::RunWindow(engine, size, options.frames, stopRequested, hooks, script,
+                                                &run->developerPanel.emplace(engine));
+        if (!result.error.empty()) {
+            std::cerr << result.error << "\n";
             return 1;
         }
-        summary = run.summary;
+        summary = result.summary;
     }
     if (const int signal = platform::StopSignal())
         platform::Log::Info("Stopped by {0}", signal == SIGINT ? "SIGINT" : "SIGTERM");

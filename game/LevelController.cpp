@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/Renderer.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,10 +30,25 @@ void LevelController::Awake() {
     LoadData();
 }
 
+namespace {
+
+// The renderers from the node down stop drawing; the objects go on as they were.
+void HideRenderers(const platform::Transform& node) {
+    for (const auto& component : node.GetGameObject().Components())
+        if (auto* renderer = dynamic_cast<platform::Renderer*>(component.get())) renderer->SetEnabled(false);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) HideRenderers(*node.GetChild(i));
+}
+
+}  // namespace
+
 void LevelController::CreateLevel(float currentLevelDestroyDelay) {
     const std::int32_t index = alwaysCreatedIndex != -1 ? alwaysCreatedIndex : currentLevelIndex;
-    if (currentLevelDestroyDelay != 0 && currentLevel)
+    if (currentLevelDestroyDelay != 0 && currentLevel) {
         GetScene().Destroy(currentLevel->GetGameObject(), currentLevelDestroyDelay);
+        // It waits for its destruction out of sight: the new level's near fence is no wall to
+        // the eye, and its rings and trees would stand beyond it.
+        HideRenderers(currentLevel->GetTransform());
+    }
 
     const bool looping = index >= static_cast<std::int32_t>(tutorialLevelTemplates.size());
     const platform::SceneTemplate* levelTemplate = TemplateFor(index);

@@ -1,6 +1,6 @@
 // LevelController: keeps the persistent level index, picks the level template for it (tutorial
 // levels first, then a list that repeats without end), creates the level at its place along the
-// level step and destroys the previous one.
+// level step and destroys the previous one, which stops drawing at once while it waits for that.
 #pragma once
 
 #include "core/Singleton.h"

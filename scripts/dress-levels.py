@@ -52,8 +52,8 @@ def prop(kind, name, x, z, yaw=0.0):
             "rotation": [0, round(yaw % 360, 1), 0]}
 
 
-def flat(name, shape, x, z, size, color, yaw=0.0):
-    return {"name": name, "position": [round(x, 2), 0.012, round(z, 2)], "rotation": [0, round(yaw % 360, 1), 0],
+def flat(name, shape, x, z, size, color, yaw=0.0, y=0.012):
+    return {"name": name, "position": [round(x, 2), y, round(z, 2)], "rotation": [0, round(yaw % 360, 1), 0],
             "components": [{"type": "MeshRenderer", "shape": shape, "size": size,
                             "materials": [{"shader": "Lit", "color": color}]}]}
 
@@ -102,9 +102,10 @@ def dress(name, level):
     for i, p in enumerate(spots(4, 3.0, 2.0)):
         size = round(rng.uniform(2.2, 3.4), 2)
         shade = rng.uniform(0.9, 1.08)
-        children.append(flat(f"Patch{i + 1}", "Cylinder", p[0], p[2], [size, 0.02, round(size * 0.7, 2)],
+        # Below the paths, so that where they cross the path shows.
+        children.append(flat(f"Patch{i + 1}", "Cylinder", p[0], p[2], [size, 0.01, round(size * 0.7, 2)],
                              [round(0.42 * shade, 3), round(0.72 * shade, 3), round(0.32 * shade, 3), 1],
-                             rng.uniform(0, 180)))
+                             rng.uniform(0, 180), y=0.005))
     for i, p in enumerate(spots(3, 2.5, 1.5)):
         children.append(prop("flower_patch", f"Flowers{i + 1}", p[0], p[2], rng.uniform(0, 360)))
     for i, p in enumerate(spots(1, 3.5, 2.5)):

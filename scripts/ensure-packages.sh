@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in packages.txt that this machine lacks.
-# Quiet and quick when everything is present; uses sudo when not run as root.
+# Installs the Debian packages listed in packages.txt (or in the list files given) that this
+# machine lacks. Quiet and quick when everything is present; uses sudo when not run as root.
+# apt runs under /work/apt.lock where that exists, as the machine may be shared.
 set -euo pipefail
-list="$(dirname "${BASH_SOURCE[0]}")/packages.txt"
+lists=("$@")
+((${#lists[@]} > 0)) || lists=("$(dirname "${BASH_SOURCE[0]}")/packages.txt")
 
 missing=()
 while read -r pkg; do
@@ -10,13 +12,15 @@ while read -r pkg; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$pkg")
   fi
-done < "$list"
+done < <(cat "${lists[@]}")
 
 ((${#missing[@]} == 0)) && exit 0
 
 echo "Installing missing packages: ${missing[*]}"
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+lock=()
+if [[ -d /work ]]; then lock=(flock /work/apt.lock); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" "${lock[@]}" apt-get update -qq
+"${sudo[@]}" "${lock[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -50,9 +50,11 @@ GlWindow::GlWindow(Kind kind, WindowSize size, const std::string& title) {
         const std::string error = SDL_GetError();
         return WindowError(offscreenFailure.empty() ? error : fmt::format("{0}; {1}", offscreenFailure, error));
     };
+#ifndef __EMSCRIPTEN__
     if (kind == Kind::OnScreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("SDL_VIDEODRIVER"))
         throw WindowError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+#endif
     if (!StartVideo(nullptr)) throw failure();
     if (kind == Kind::OnScreen) {
         // Drivers that show nothing are no window to play in.
@@ -68,14 +70,23 @@ GlWindow::~GlWindow() { Close(); }
 
 bool GlWindow::Open(Kind kind, WindowSize size, const std::string& title, bool multisample) {
     SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+    // WebGL 2, which is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? WINDOW_SAMPLES : 0);
-    const Uint32 flags = SDL_WINDOW_OPENGL | (kind == Kind::OnScreen ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN);
+    // On screen the window draws at the screen's own pixels (a phone's page at its device pixel ratio).
+    const Uint32 flags = SDL_WINDOW_OPENGL | (kind == Kind::OnScreen ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI
+                                                                      : SDL_WINDOW_HIDDEN);
     window_ =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!window_) return false;
@@ -85,8 +96,11 @@ bool GlWindow::Open(Kind kind, WindowSize size, const std::string& title, bool m
         window_ = nullptr;
         return false;
     }
-    // The window paces frames to the game's target frame rate itself.
+#ifndef __EMSCRIPTEN__
+    // The window paces frames to the game's target frame rate itself (a browser paces them to
+    // its display).
     SDL_GL_SetSwapInterval(0);
+#endif
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/app/ImGuiHost.h"
 
+#include "platform/gl/GlApi.h"
+
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -8,10 +10,6 @@
 #include <stdexcept>
 
 namespace platform {
-namespace {
-// The window's renderer runs OpenGL 3.3 core.
-constexpr const char* GLSL_VERSION = "#version 330 core";
-}  // namespace
 
 ImGuiHost::ImGuiHost(SDL_Window* window, void* glContext) : context_(ImGui::CreateContext()) {
     ImGui::SetCurrentContext(context_);
@@ -22,7 +20,7 @@ ImGuiHost::ImGuiHost(SDL_Window* window, void* glContext) : context_(ImGui::Crea
         ImGui::DestroyContext(context_);
         throw std::runtime_error("Dear ImGui: the SDL2 backend could not start");
     }
-    if (!ImGui_ImplOpenGL3_Init(GLSL_VERSION)) {
+    if (!ImGui_ImplOpenGL3_Init(gl::GLSL_VERSION)) {
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext(context_);
         throw std::runtime_error("Dear ImGui: the OpenGL 3 backend could not start");

@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <system_error>
+#include <string>
 
 namespace platform {
 namespace {
@@ -37,10 +38,38 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
+// A plain decimal number: an optional minus, digits with an optional point, an optional exponent
+// ("-2", "0.25", ".5", "1e3"); no plus sign, hexadecimal, infinity or NaN.
+bool IsDecimal(std::string_view word) {
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t start = at;
+        while (at < word.size() && std::isdigit(static_cast<unsigned char>(word[at]))) ++at;
+        return at - start;
+    };
+    if (at < word.size() && word[at] == '-') ++at;
+    std::size_t mantissa = digits();
+    if (at < word.size() && word[at] == '.') {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (at < word.size() && (word[at] == 'e' || word[at] == 'E')) {
+        ++at;
+        if (at < word.size() && (word[at] == '+' || word[at] == '-')) ++at;
+        if (digits() == 0) return false;
+    }
+    return at == word.size();
+}
+
+// Read with strtod in the "C" locale the game runs in (libc++ 13, the browser's, has no
+// floating-point from_chars); out of double's range is no number.
 std::optional<double> Number(std::string_view word) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+    if (!IsDecimal(word)) return std::nullopt;
+    const std::string text(word);
+    errno = 0;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

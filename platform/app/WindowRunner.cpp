@@ -3,20 +3,29 @@
 #include "platform/app/ScopedFrameRenderer.h"
 #include "platform/app/SdlRumble.h"
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/core/Log.h"
+#include "platform/gl/GlApi.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/DrawList.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <chrono>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace platform {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Draws each frame into the window and shows it.
 class WindowRenderer final : public FrameRenderer {
@@ -153,6 +162,90 @@ private:
     ScopedFrameRenderer lent_;
 };
 
+// One run in the window, a frame at a time. Everything a frame uses is held here, so that a
+// browser (which calls every frame itself, after the caller's stack is gone) finds it on the heap.
+class WindowLoop {
+public:
+    // Throws WindowError and RenderError.
+    WindowLoop(Engine& engine, WindowSize size, std::optional<std::int64_t> frames, const std::atomic<bool>& stop,
+               RunHooks hooks, const InputScript* input, WindowOverlay* overlay)
+        : engine_(engine),
+          frames_(frames),
+          stop_(stop),
+          hooks_(std::move(hooks)),
+          window_(GlWindow::Kind::OnScreen, size, "Herdlift"),
+          renderer_(window_, overlay),
+          events_(engine, window_, renderer_, overlay) {
+        const WindowSize drawable = window_.DrawableSize();
+        engine_.SetScreenSize(drawable.width, drawable.height);
+        session_.emplace(engine_, window_, renderer_, overlay);
+        startTime_ = engine_.GetTime().time;
+        if (input) input->QueueInto(engine_.GetInput(), engine_.GetTime().unscaledTime, engine_.GetScreen().Size());
+    }
+
+    // Runs the next frame; false, running none, once the run is over. Throws RenderError.
+    bool Step() {
+        if (stop_.load(std::memory_order_relaxed) || (frames_ && summary_.frames >= *frames_)) return false;
+        if (!events_.Pump()) return false;
+        if (!hooks_.BeforeFrame()) return false;
+        const auto now = Clock::now();
+        engine_.RunFrame(std::chrono::duration<float>(now - previous_).count());
+        previous_ = now;
+        ++summary_.frames;
+        hooks_.AfterFrame(summary_.frames);
+        if (summary_.frames == 1) session_->OpenSpeakers();
+        return true;
+    }
+
+    // When the next frame is due at the game's pace.
+    Clock::time_point NextFrameAt() const { return previous_ + PacedFrameDuration(engine_.GetTime()); }
+
+    RunSummary Summary() const {
+        RunSummary summary = summary_;
+        summary.simulatedSeconds = engine_.GetTime().time - startTime_;
+        summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start_).count();
+        return summary;
+    }
+
+private:
+    Engine& engine_;
+    std::optional<std::int64_t> frames_;
+    const std::atomic<bool>& stop_;
+    RunHooks hooks_;
+    GlWindow window_;
+    WindowRenderer renderer_;
+    EventPump events_;
+    std::optional<WindowSession> session_;  // lent once the screen has its size; handed back first
+    Clock::time_point start_ = Clock::now();
+    Clock::time_point previous_ = start_;
+    double startTime_ = 0;
+    RunSummary summary_;
+};
+
+std::string WindowErrorText(const WindowError& error) {
+    return fmt::format("No display could be opened ({0}); run with --headless to play without a window.",
+                       error.what());
+}
+
+std::string RenderErrorText(const RenderError& error) {
+    return fmt::format("The window cannot draw: {0}", error.what());
+}
+
+#ifdef __EMSCRIPTEN__
+void StepInBrowser(void* state) {
+    auto& loop = *static_cast<WindowLoop*>(state);
+    try {
+        if (loop.Step()) return;
+        const RunSummary summary = loop.Summary();
+        Log::Info("Ran {0} frames: {1:.3f} s simulated, {2:.3f} s wall time", summary.frames,
+                  summary.simulatedSeconds, summary.wallSeconds);
+    } catch (const RenderError& error) {
+        Log::Error("{0}", RenderErrorText(error));
+    }
+    emscripten_cancel_main_loop();
+}
+#endif
+
 }  // namespace
 
 WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::int64_t> frames,
@@ -160,36 +253,20 @@ WindowRunResult RunWindow(Engine& engine, WindowSize size, std::optional<std::in
                           const InputScript* input, WindowOverlay* overlay) {
     WindowRunResult result;
     try {
-        GlWindow window(GlWindow::Kind::OnScreen, size, "Herdlift");
-        WindowRenderer renderer(window, overlay);
-        EventPump events(engine, window, renderer, overlay);
-        const WindowSize drawable = window.DrawableSize();
-        engine.SetScreenSize(drawable.width, drawable.height);
-        WindowSession session(engine, window, renderer, overlay);
-
-        using Clock = std::chrono::steady_clock;
-        const auto start = Clock::now();
-        const double startTime = engine.GetTime().time;
-        if (input) input->QueueInto(engine.GetInput(), engine.GetTime().unscaledTime, engine.GetScreen().Size());
-        auto previous = start;
-        while (!stop.load(std::memory_order_relaxed) && (!frames || result.summary.frames < *frames)) {
-            if (!events.Pump()) break;
-            if (!hooks.BeforeFrame()) break;
-            const auto now = Clock::now();
-            engine.RunFrame(std::chrono::duration<float>(now - previous).count());
-            previous = now;
-            ++result.summary.frames;
-            hooks.AfterFrame(result.summary.frames);
-            if (result.summary.frames == 1) session.OpenSpeakers();
-            std::this_thread::sleep_until(previous + PacedFrameDuration(engine.GetTime()));
-        }
-        result.summary.simulatedSeconds = engine.GetTime().time - startTime;
-        result.summary.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+#ifdef __EMSCRIPTEN__
+        // The page owns the loop and the run lasts as long as the page: the loop is never freed,
+        // and this call does not return (the browser unwinds the stack to run the frames).
+        auto* loop = new WindowLoop(engine, size, frames, stop, hooks, input, overlay);
+        emscripten_set_main_loop_arg(&StepInBrowser, loop, 0, 1);
+#else
+        WindowLoop loop(engine, size, frames, stop, hooks, input, overlay);
+        while (loop.Step()) std::this_thread::sleep_until(loop.NextFrameAt());
+        result.summary = loop.Summary();
+#endif
     } catch (const WindowError& error) {
-        result.error = fmt::format("No display could be opened ({0}); run with --headless to play without a window.",
-                                   error.what());
+        result.error = WindowErrorText(error);
     } catch (const RenderError& error) {
-        result.error = fmt::format("The window cannot draw: {0}", error.what());
+        result.error = RenderErrorText(error);
     }
     return result;
 }

@@ -20,16 +20,24 @@ LogState& State() {
     return state;
 }
 
+std::shared_ptr<spdlog::logger> MakeConsole(spdlog::sink_ptr sink) {
+    auto logger = std::make_shared<spdlog::logger>("herdlift", std::move(sink));
+    logger->set_pattern("[%l] %v");
+    return logger;
+}
+
 // Built on first use so that a run with the console silenced never touches the terminal.
-// Lines go to stderr so that tools printing results on stdout can be piped cleanly.
-spdlog::logger& Console() {
-    static const std::shared_ptr<spdlog::logger> console = [] {
-        auto logger =
-            std::make_shared<spdlog::logger>("herdlift", std::make_shared<spdlog::sinks::stderr_color_sink_st>());
-        logger->set_pattern("[%l] %v");
-        return logger;
-    }();
-    return *console;
+// Lines go to stderr so that tools printing results on stdout can be piped cleanly. In a browser
+// stdout is the console's log and stderr its error stream, so there info lines go to stdout.
+spdlog::logger& Console([[maybe_unused]] LogLevel level) {
+    static const std::shared_ptr<spdlog::logger> errors =
+        MakeConsole(std::make_shared<spdlog::sinks::stderr_color_sink_st>());
+#ifdef __EMSCRIPTEN__
+    static const std::shared_ptr<spdlog::logger> info =
+        MakeConsole(std::make_shared<spdlog::sinks::stdout_color_sink_st>());
+    if (level == LogLevel::Info) return *info;
+#endif
+    return *errors;
 }
 
 }  // namespace
@@ -38,7 +46,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
     if (state.consoleEnabled) {
         // Handed over as a finished message: braces in the text are not a format string.
-        Console().log(level == LogLevel::Error ? spdlog::level::err : spdlog::level::info,
+        Console(level).log(level == LogLevel::Error ? spdlog::level::err : spdlog::level::info,
                       spdlog::string_view_t(text.data(), text.size()));
     }
     for (LogCapture* capture : state.captures) {

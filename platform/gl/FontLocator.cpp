@@ -1,6 +1,8 @@
 #include "platform/gl/FontLocator.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -9,9 +11,15 @@
 namespace platform {
 namespace {
 
-// Every font file fontconfig knows; none when it does not start.
-std::vector<std::filesystem::path> ListFontconfigFiles() {
+// Every font file fontconfig knows; none when it does not start. A browser build has no
+// fontconfig: its page's data holds the fonts the game draws with, in BROWSER_FONT_FOLDER.
+std::vector<std::filesystem::path> ListFontFiles() {
     std::vector<std::filesystem::path> files;
+#ifdef __EMSCRIPTEN__
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(BROWSER_FONT_FOLDER, error))
+        files.push_back(entry.path());
+#else
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return files;
     std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> configOwner(config, FcConfigDestroy);
@@ -26,6 +34,7 @@ std::vector<std::filesystem::path> ListFontconfigFiles() {
         if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) != FcResultMatch) continue;
         files.emplace_back(reinterpret_cast<const char*>(path));
     }
+#endif
     return files;
 }
 
@@ -38,7 +47,7 @@ std::optional<std::filesystem::path> FontLocator::Locate(std::string_view fileNa
     if (const auto shipped = std::filesystem::path(HERDLIFT_SHIPPED_FONT_DIR) / file;
         std::filesystem::is_regular_file(shipped, error))
         return shipped;
-    if (!fontconfigFiles_) fontconfigFiles_ = ListFontconfigFiles();
+    if (!fontconfigFiles_) fontconfigFiles_ = ListFontFiles();
     const auto known =
         std::find_if(fontconfigFiles_->begin(), fontconfigFiles_->end(),
                      [&file](const std::filesystem::path& candidate) { return candidate.filename() == file; });

@@ -1,8 +1,8 @@
 #include "platform/gl/GlFramebuffer.h"
 
+#include "platform/gl/GlApi.h"
 #include "platform/gl/GlProgram.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>

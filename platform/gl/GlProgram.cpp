@@ -1,6 +1,7 @@
 #include "platform/gl/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
+
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -11,9 +12,8 @@
 namespace platform {
 namespace {
 
-// Desktop OpenGL 3.3; the shaders keep to what GLSL ES 3.00 also has, so a mobile or web build
-// only swaps this line.
-constexpr std::string_view SHADER_HEADER = "#version 330 core\n";
+// The shaders keep to what both GLSL 3.30 and GLSL ES 3.00 have, so only this line differs.
+const std::string SHADER_HEADER = std::string(gl::GLSL_VERSION) + "\n";
 
 std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;

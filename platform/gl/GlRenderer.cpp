@@ -1,5 +1,6 @@
 #include "platform/gl/GlRenderer.h"
 
+#include "platform/gl/GlApi.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlShaders.h"
 #include "platform/gl/TextCache.h"
@@ -10,7 +11,6 @@
 #include "platform/render/ProceduralTexture.h"
 #include "platform/render/RenderAssets.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -89,6 +89,9 @@ struct GlRenderer::Backend {
     GlProgram skyProgram{"sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT};
     TextCache texts;
     GLuint vertexArray = 0;
+    // The sky's triangle comes from gl_VertexID alone: its vertex array enables no attribute, so
+    // no driver (WebGL least of all) finds an enabled attribute without a buffer.
+    GLuint skyVertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLuint instanceBuffer = 0;
@@ -138,6 +141,7 @@ GlRenderer::Backend::~Backend() {
     glDeleteBuffers(1, &indexBuffer);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteVertexArrays(1, &vertexArray);
+    glDeleteVertexArrays(1, &skyVertexArray);
 }
 
 void GlRenderer::Backend::BuildGeometry() {
@@ -156,6 +160,7 @@ void GlRenderer::Backend::BuildGeometry() {
     quad.indices = {0, 1, 2, 0, 2, 3};
     append(quad, QUAD);
 
+    glGenVertexArrays(1, &skyVertexArray);
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
     glGenBuffers(1, &vertexBuffer);
@@ -338,7 +343,9 @@ void GlRenderer::Backend::DrawSky(const DrawList& list) {
     skyProgram.Use();
     skyProgram.Set(skyProgram.Uniform("uTopColor"), ToVec3(list.skyTop));
     skyProgram.Set(skyProgram.Uniform("uHorizonColor"), ToVec3(list.skyHorizon));
+    glBindVertexArray(skyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(vertexArray);
     ++stats.drawCalls;
 }
 

@@ -1,11 +1,11 @@
 #include "platform/gl/TextCache.h"
 
 #include "platform/core/Log.h"
+#include "platform/gl/GlApi.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/render/RenderAssets.h"
 
 #include <SDL_ttf.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>

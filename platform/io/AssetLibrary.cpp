@@ -180,7 +180,7 @@ void AssetLibrary::ReadFile(const std::string& fileName, DataReport& report, std
         report.Add({display, "", "cannot read the file"});
         return;
     }
-    auto parsed = ParseJson(text.view());
+    auto parsed = ParseJson(text.str());
     if (const auto* error = std::get_if<JsonError>(&parsed)) {
         report.Add({display, error->path, error->reason});
         return;

@@ -6,6 +6,7 @@
 //   The store    reads from the cache, writes through prepared statements
 //   Default path where the file lives when the command line names none
 #include "platform/core/Log.h"
+#include "platform/io/BrowserStorage.h"
 #include "platform/io/PreferencesStore.h"
 #include "platform/io/StoreLock.h"
 #include "platform/io/WholeFile.h"
@@ -443,7 +444,10 @@ private:
     // NOTE: after a failed write the next ones are still tried (a full disk may clear), so the
     // file can miss single values of this run while holding later ones.
     void Run(sqlite3_stmt* statement) {
-        if (sqlite3_step(statement) != SQLITE_DONE) ReportCannotSave(sqlite3_errmsg(db_.get()));
+        if (sqlite3_step(statement) == SQLITE_DONE)
+            WrittenToStore();
+        else
+            ReportCannotSave(sqlite3_errmsg(db_.get()));
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
     }
@@ -631,6 +635,7 @@ Problem SqlitePreferencesStore::Attach(Database db, bool fresh) {
     if (Problem problem = Execute(raw, JOURNAL_SETTINGS)) return problem;
     if (fresh) {
         if (Problem problem = Initialise(raw)) return problem;
+        WrittenToStore();
     }
     Statement upsert = Prepare(raw, UPSERT_SQL);
     Statement remove = Prepare(raw, DELETE_SQL);
