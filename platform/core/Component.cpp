@@ -34,7 +34,7 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 
 void Component::StopCoroutine(RoutineHandle handle) { GetScene().Routines().Stop(handle); }
 
-void Component::StopAllCoroutines() { GetScene().Routines().StopOwnedBy(this); }
+void Component::StopAllCoroutines() { GetScene().Routines().StopOwnedBy(*this); }
 
 void Component::RunAwake() {
     awoken_ = true;

@@ -108,6 +108,7 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class PhysicsWorld;  // delivers the physics notices
+    friend class RoutineScheduler;  // heads the list of the routines it owns in routines_
 
     // The notice hooks T overrides. Where T keeps a hook of this class, `&T::hook` names it here
     // with this class's type; an override is T's own (protected) member, out of reach here, or
@@ -158,6 +159,7 @@ private:
     bool started_ = false;
     NoticeMask notices_ = 0;
     FrameHookMask frameHooks_ = 0;
+    RoutineHandle routines_;  // the first of the routines it owns (RoutineScheduler.h)
 };
 
 }  // namespace platform

@@ -70,7 +70,7 @@ void GameObject::RefreshActivation() {
             if (!component.awoken_) component.RunAwake();
             if (component.enabled_ && activeInHierarchy_ && !component.live_) component.RunEnable();
         } else if (!active) {
-            routines.StopOwnedBy(&component);
+            routines.StopOwnedBy(component);
             if (component.live_) component.RunDisable();
         }
     }

@@ -169,7 +169,7 @@ void Scene::DestroyMarked() {
         for (GameObject* object : doomed_) {
             for (std::size_t i = 0; i < object->components_.size(); ++i) {
                 Component& component = *object->components_[i];
-                routines.StopOwnedBy(&component);
+                routines.StopOwnedBy(component);
                 if (component.live_) component.RunDisable();
             }
         }

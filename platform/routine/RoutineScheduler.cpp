@@ -1,5 +1,6 @@
 #include "platform/routine/RoutineScheduler.h"
 
+#include "platform/core/Component.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -41,10 +42,12 @@ void detail::Suspend(Routine::Handle waiting, WaitKind kind, float seconds, Rout
 RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}
 
 RoutineScheduler::~RoutineScheduler() {
+    // What owners are left may be gone already: the tasks no longer reach them.
+    for (auto [handle, task] : tasks_) task.owner = nullptr;
     for (auto [handle, task] : tasks_) Release(handle);
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, const Component* owner) {
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     if (!routine.handle_) return {};
     const RoutineHandle handle = tasks_.Insert();
     detail::RoutineTask& task = *tasks_.Get(handle);
@@ -52,6 +55,12 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Component* owner) {
     task.root = std::move(routine);
     task.current = task.root.handle_;
     task.owner = owner;
+    task.previousOwned = task.nextOwned = {};
+    if (owner) {
+        task.nextOwned = owner->routines_;
+        if (detail::RoutineTask* next = tasks_.Get(owner->routines_)) next->previousOwned = handle;
+        owner->routines_ = handle;
+    }
     task.root.handle_.promise().task = &task;
     order_.push_back(handle);
     Run(handle);
@@ -69,9 +78,25 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     Release(handle);
 }
 
-void RoutineScheduler::StopOwnedBy(const Component* owner) {
-    for (auto [handle, task] : tasks_)
-        if (task.owner == owner) Stop(handle);
+void RoutineScheduler::StopOwnedBy(Component& owner) {
+    // Stopping one may stop others of the list (a frame's locals go with it): take the head anew.
+    while (detail::RoutineTask* task = tasks_.Get(owner.routines_)) {
+        const RoutineHandle handle = owner.routines_;
+        Disown(*task);
+        Stop(handle);
+    }
+    owner.routines_ = {};
+}
+
+void RoutineScheduler::Disown(detail::RoutineTask& task) {
+    if (!task.owner) return;
+    if (detail::RoutineTask* previous = tasks_.Get(task.previousOwned))
+        previous->nextOwned = task.nextOwned;
+    else
+        task.owner->routines_ = task.nextOwned;
+    if (detail::RoutineTask* next = tasks_.Get(task.nextOwned)) next->previousOwned = task.previousOwned;
+    task.owner = nullptr;
+    task.previousOwned = task.nextOwned = {};
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
@@ -165,7 +190,7 @@ void RoutineScheduler::Release(RoutineHandle handle) {
     // Destroying the outermost frame also destroys the nested routines it is awaiting.
     task.root.Reset();
     task.current = {};
-    task.owner = nullptr;
+    Disown(task);
     ClearWait(task);
     task.stopRequested = false;
     tasks_.Erase(handle);

@@ -23,7 +23,10 @@ struct RoutineTask {
 #if !PLATFORM_ROUTINE_SYMMETRIC_TRANSFER
     bool handedOff = false;  // control passed to `current` without a wait: the scheduler resumes it
 #endif
-    const Component* owner = nullptr;  // null for routines nobody owns
+    Component* owner = nullptr;  // null for routines nobody owns
+    // The owner's routines form a list through their tasks, headed in the owner, so stopping
+    // them visits only them.
+    RoutineHandle previousOwned, nextOwned;
     WaitKind wait = WaitKind::None;
     double resumeAt = 0;          // Seconds: game time at which the wait is over
     std::int64_t waitFrame = 0;   // frame in which the wait began
@@ -43,10 +46,12 @@ public:
 
     // Starts a routine and runs it to its first wait before returning. The handle is empty when
     // the routine ended within that first step.
-    RoutineHandle Start(Routine routine, const Component* owner = nullptr);
+    RoutineHandle Start(Routine routine, Component* owner = nullptr);
     // Stops a routine; a routine may stop itself. Unknown or ended handles are ignored.
     void Stop(RoutineHandle handle);
-    void StopOwnedBy(const Component* owner);
+    // Stops every routine the component owns; they are no longer its from here on, also one that
+    // is running and ends when it next waits.
+    void StopOwnedBy(Component& owner);
     bool IsRunning(RoutineHandle handle) const;
     std::size_t RunningCount() const;
 
@@ -65,6 +70,7 @@ private:
     void ResumePass(Pass pass);
     void Run(RoutineHandle handle);
     void Release(RoutineHandle handle);
+    void Disown(detail::RoutineTask& task);
     void ClearWait(detail::RoutineTask& task);
 
     const Time& time_;

@@ -216,6 +216,35 @@ TEST_F(RoutineTest, DestructionStopsRoutines) {
     EXPECT_EQ(engine->Routines().RunningCount(), 0u);
 }
 
+// Each component keeps a list of the routines it owns; routines that end or are stopped leave it
+// from any place in it, and stopping one component's routines leaves every other's running.
+TEST_F(RoutineTest, StoppingAComponentsRoutinesStopsAllOfThemAndNoOthers) {
+    auto& other = scene().CreateObject("other").AddComponent<PhaseMarker>();
+    int mine[4] = {};
+    int theirs[3] = {};
+    host->StartCoroutine(CountFrames(mine[0]));
+    other.StartCoroutine(CountFrames(theirs[0]));
+    host->StartCoroutine(WaitOnce(platform::NextFrame{}, "short"));  // ends in the next frame
+    const RoutineHandle stopped = host->StartCoroutine(CountFrames(mine[1]));
+    other.StartCoroutine(CountFrames(theirs[1]));
+    host->StartCoroutine(CountFrames(mine[2]));
+    RunFrames(1);
+    host->StopCoroutine(stopped);
+    host->StopAllCoroutines();
+    host->StartCoroutine(CountFrames(mine[3]));  // the list starts afresh
+    RunFrames(2);
+    EXPECT_EQ(mine[0], 2);
+    EXPECT_EQ(mine[1], 2);
+    EXPECT_EQ(mine[2], 2);
+    EXPECT_EQ(mine[3], 3);
+    EXPECT_EQ(theirs[0], 4);
+    EXPECT_EQ(theirs[1], 4);
+    scene().Destroy(other.GetGameObject());
+    RunFrames(2);
+    EXPECT_EQ(theirs[0], 5);
+    EXPECT_EQ(engine->Routines().RunningCount(), 1u);
+}
+
 TEST_F(RoutineTest, StartingOnAnInactiveObjectStartsNothingAndSaysSo) {
     platform::LogCapture log;
     host->GetGameObject().SetActive(false);
