@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,16 +174,34 @@ TEST_F(ShippedLevelsTest, PriceCurvesCoverEveryLevelRiseWithinATableAndNeverDrop
     }
 }
 
+// The cells of a README table row ("| 1 | `farm_1` | Sheep | 8 | ... |"), trimmed; empty for other lines.
+std::vector<std::string> TableCells(const std::string& line) {
+    std::vector<std::string> cells;
+    if (!line.starts_with("| ")) return cells;
+    std::size_t begin = 1;
+    for (std::size_t bar = line.find('|', begin); bar != std::string::npos; bar = line.find('|', begin)) {
+        const std::string cell = line.substr(begin, bar - begin);
+        const std::size_t first = cell.find_first_not_of(' ');
+        cells.push_back(first == std::string::npos ? "" : cell.substr(first, cell.find_last_not_of(' ') - first + 1));
+        begin = bar + 1;
+    }
+    return cells;
+}
+
+bool IsWholeNumber(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // The README's table of farms: name, the kind it brings in, its requirement.
 TEST_F(ShippedLevelsTest, TheReadmeTableOfFarmsIsTheData) {
     std::ifstream in(HERDLIFT_SOURCE_DIR "/README.md");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::regex row(R"(\| (\d+) \| `([a-z_0-9]+)` \| ([A-Za-z]+|-) \| (\d+) \|)");
-    std::vector<std::smatch> rows;
-    const std::string readme = text.str();
-    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), row); it != std::sregex_iterator(); ++it)
-        rows.push_back(*it);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells = TableCells(line);
+        if (cells.size() >= 4 && IsWholeNumber(cells[0]) && cells[1].size() > 2 && cells[1].front() == '`' &&
+            cells[1].back() == '`' && IsWholeNumber(cells[3]))
+            rows.push_back(std::move(cells));
+    }
     ASSERT_EQ(rows.size(), farms.size());
     std::set<std::string> met;
     for (const LevelFacts& level : tutorials)
@@ -194,10 +210,10 @@ TEST_F(ShippedLevelsTest, TheReadmeTableOfFarmsIsTheData) {
         std::string fresh = "-";
         for (const Animal& animal : farms[i].animals)
             if (met.insert(animal.kind).second) fresh = animal.kind;
-        EXPECT_EQ(rows[i][1].str(), std::to_string(i + 1));
-        EXPECT_EQ(rows[i][2].str(), farms[i].name);
-        EXPECT_EQ(rows[i][3].str(), fresh) << farms[i].name;
-        EXPECT_EQ(std::stoi(rows[i][4].str()), farms[i].requirement) << farms[i].name;
+        EXPECT_EQ(rows[i][0], std::to_string(i + 1));
+        EXPECT_EQ(rows[i][1], "`" + farms[i].name + "`");
+        EXPECT_EQ(rows[i][2], fresh) << farms[i].name;
+        EXPECT_EQ(std::stoi(rows[i][3]), farms[i].requirement) << farms[i].name;
     }
 }
 
