@@ -66,6 +66,12 @@ TEST(MipmapsTest, EachRowsPairIsAveragedFirstAndEveryAverageRoundsHalfUp) {
 }
 
 TEST(MipmapsTest, EveryTextureHasTheLevelsTheSoftwareDriverWouldMake) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's own mipmaps compile a shader with LLVM, after which LeakSanitizer's tracer crashes in
+    // the test runner (not in a plain run). The release suites compare with the driver; the two
+    // tests above hold our levels under the sanitizers.
+    GTEST_SKIP() << "the driver's comparison runs in the release suites";
+#endif
     const GlWindow window(GlWindow::Kind::Offscreen, {16, 16}, "test");
     for (std::size_t index = 1; index < TEXTURE_NAMES.size(); ++index) {
         const auto image = BuildTexture(TEXTURE_NAMES[index]);
